@@ -1,0 +1,27 @@
+// Expanded memory of the PC stand-in: a pool of 16 KB logical pages owned
+// through handles and seen through a page frame of four physical pages. Only
+// mapped pages can be addressed; the address of a physical page stays the
+// same while the program runs. The pool size comes from ems_set_pool_pages()
+// or the environment variable TARN_EMS_KB (default 8192 KB).
+#pragma once
+
+#include <cstdint>
+
+enum { EMS_PAGE_SIZE = 16384, EMS_PHYSICAL_PAGES = 4 };
+
+// Whether the driver is installed (pool size above zero).
+int ems_present();
+// Pages not owned by any handle.
+int ems_free_pages();
+// Allocates `pages` logical pages under a new handle; 0 on success, else an
+// error status (not enough pages, no handle).
+int ems_allocate(int pages, int* handle);
+// Maps logical page `logical` of `handle` into physical page `physical`
+// (0-3); 0 on success, else an error status.
+int ems_map(int handle, int logical, int physical);
+// Address of physical page 0-3 of the page frame.
+uint8_t* ems_frame(int physical);
+// Releases a handle and its pages.
+void ems_release(int handle);
+// Sets the pool size (pages); releases every handle. For tests and start-up.
+void ems_set_pool_pages(int pages);

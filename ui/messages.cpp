@@ -1,0 +1,136 @@
+// The message seam: formatting, the default sink and the fatal exit.
+#include "ui/messages.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+const char* const TXT_PAUSE = "** press any key to continue **";
+const char* const TXT_OUT_OF_MEMORY = "out of memory";
+const char* const TXT_READ_FAILURE = "error reading \"%s\"";
+const char* const TXT_WRITE_FAILURE = "disk full or other error writing \"%s\"";
+const char* const TXT_HELP_EMPHASIS = ">> {%s} <<";
+const char* const TXT_WRONG_FILE_TYPE = "\"%s\" is not a valid %s file";
+const char* const TXT_INTERNAL_ERROR = "Internal error %d - Contact Tesmarin Technical Support";
+const char* const TXT_WORKING = "working...";
+const char* const TXT_NOTHING_LOADED = "Nothing loaded";
+const char* const TXT_UNTITLED = "UNTITLED";
+const char* const TXT_QUIT = "Do you really want to quit %s?";
+
+namespace {
+
+struct messages_state {
+  message_sink sink{};
+  int working_last = 0;
+};
+
+messages_state state;
+
+std::string vformat(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n < 0) return std::string(format);
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+void show(int kind, const std::string& text) {
+  if (state.sink.show) {
+    state.sink.show(kind, text.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+}  // namespace
+
+void message_sink_install(const message_sink* sink) {
+  state.sink = sink ? *sink : message_sink{};
+}
+
+const message_sink& message_sink_current() { return state.sink; }
+
+int message_verror(const char* format, va_list args) {
+  show(MESSAGE_ERROR, vformat(format, args));
+  return 1;
+}
+
+int message_vnote(const char* format, va_list args) {
+  show(MESSAGE_NOTE, vformat(format, args));
+  return 1;
+}
+
+int message_error(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  message_verror(format, args);
+  va_end(args);
+  return 1;
+}
+
+int message_note(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  message_vnote(format, args);
+  va_end(args);
+  return 1;
+}
+
+int ask_yes_no(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string question = vformat(format, args);
+  va_end(args);
+  if (state.sink.ask) return state.sink.ask(question.c_str());
+  std::fprintf(stderr, "%s  N\n", question.c_str());
+  return 0;
+}
+
+void message_yield(int window) {
+  if (state.sink.yield) state.sink.yield(window);
+}
+
+void working(long done, long total) {
+  // 32-bit arithmetic, as the percentage always was computed.
+  int32_t percent = static_cast<int32_t>(static_cast<int32_t>(done) * 100 /
+                                         (static_cast<int32_t>(total) + 1));
+  std::string text;
+  if (percent != 0 && percent != state.working_last) {
+    state.working_last = percent;
+    text = std::string(TXT_WORKING) + " " + std::to_string(percent) + "%";
+  } else if (percent == 0 && done == 0) {
+    state.working_last = 0;
+    text = TXT_WORKING;
+  } else {
+    return;
+  }
+  if (state.sink.progress) state.sink.progress(text.c_str());
+}
+
+void working_reset() { state.working_last = 0; }
+
+void fatal(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  if (state.sink.fatal_text) {
+    state.sink.fatal_text(text.c_str());
+  } else {
+    std::fprintf(stdout, "%s\n", text.c_str());
+    std::fflush(stdout);
+  }
+  std::exit(1);
+}
+
+void internal_error(int number) { fatal(TXT_INTERNAL_ERROR, number); }
+
+void messages_reset() {
+  state.sink = message_sink{};
+  state.working_last = 0;
+}

@@ -1,0 +1,65 @@
+// Messages, questions and the fatal exit: the one seam through which every
+// module talks to the user. The functions format their text (printf rules)
+// and hand it to the installed message sink: the message window of the
+// interactive programs, the standard error of the batch tools, or a test's
+// capture. Nothing else in the system writes messages to the screen.
+#pragma once
+
+#include <cstdarg>
+
+// Standard texts of the toolkit, exact wording.
+extern const char* const TXT_PAUSE;           // "** press any key to continue **"
+extern const char* const TXT_OUT_OF_MEMORY;   // "out of memory"
+extern const char* const TXT_READ_FAILURE;    // "error reading \"%s\""
+extern const char* const TXT_WRITE_FAILURE;   // "disk full or other error writing \"%s\""
+extern const char* const TXT_HELP_EMPHASIS;   // ">> {%s} <<"
+extern const char* const TXT_WRONG_FILE_TYPE; // "\"%s\" is not a valid %s file"
+extern const char* const TXT_INTERNAL_ERROR;  // "Internal error %d - Contact Tesmarin Technical Support"
+extern const char* const TXT_WORKING;         // "working..."
+extern const char* const TXT_NOTHING_LOADED;  // "Nothing loaded"
+extern const char* const TXT_UNTITLED;        // "UNTITLED"
+extern const char* const TXT_QUIT;            // "Do you really want to quit %s?"
+
+enum message_kind {
+  MESSAGE_ERROR = 1,  // colour role 1, low beep
+  MESSAGE_NOTE = 6,   // colour role 6, no beep
+};
+
+// Where messages go. Every member may be null; a null member falls back to
+// the default behaviour (standard error, questions answered No, fatal text on
+// standard output).
+struct message_sink {
+  void (*show)(int kind, const char* text);  // an error or a note
+  int (*ask)(const char* question);          // 1 yes, 0 no, -1 Esc
+  void (*yield)(int window);                 // see message_yield
+  void (*progress)(const char* text);        // the help line's progress text
+  void (*fatal_text)(const char* text);      // the console line of fatal()
+};
+
+// Installs `sink` (copied); null restores the default sink.
+void message_sink_install(const message_sink* sink);
+const message_sink& message_sink_current();
+
+int message_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int message_note(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int message_verror(const char* format, va_list args);
+int message_vnote(const char* format, va_list args);
+
+// 1 yes, 0 no, -1 Esc.
+int ask_yes_no(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Before a window is drawn over the screen (or, with -1, before a whole-screen
+// change) an open message window must be acknowledged.
+void message_yield(int window);
+
+// Progress: percent = done * 100 / (total + 1) in 32-bit integer arithmetic.
+void working(long done, long total);
+void working_reset();
+
+// Shows the text as plain console output and ends the process with exit
+// code 1; the handlers registered with std::atexit run (swap file removal ...).
+[[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void internal_error(int number);
+
+// Test support: forget the progress state and the installed sink.
+void messages_reset();
