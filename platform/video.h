@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum video_mode_kind { VIDEO_TEXT = 0, VIDEO_GRAPHICS = 1 };
 
@@ -26,9 +27,15 @@ struct video_graphics_page {
   uint8_t* pixels = nullptr;  // width * height, top row first
 };
 
+// Back to the state at start: 80x25 text page cleared, standard palette,
+// cursor at the top left with the underline shape, no print-screen handler.
+void video_reset();
+
 // Mode set: the graphics page of the given size, cleared to colour 0.
 void video_set_graphics(int width, int height, int colors, double pixel_aspect);
-// Mode set: the text screen of 80 columns and `rows` (25 or 43) rows, cleared.
+// Mode set: the text screen of 80 columns and `rows` (25 or 43; 50 is also
+// accepted) rows, cleared to blanks in attribute 0x07, cursor at the top
+// left. The glyph height becomes 16 for 25 rows and 8 for 43 or 50 rows.
 void video_set_text(int rows);
 int video_mode();  // VIDEO_TEXT or VIDEO_GRAPHICS
 
@@ -43,11 +50,20 @@ int video_text_columns();
 // (scan lines first..last of the character cell, 0-based; first > last hides).
 void video_cursor_set(int row, int column);
 void video_cursor_get(int* row, int* column);
+// The shape is kept across mode sets. Lines given for an 8-line cell (last
+// line below 8) are stretched to taller cells when shown, as the VGA BIOS
+// does; bit 5 of first_line also hides the cursor.
 void video_cursor_shape(int first_line, int last_line);
+void video_cursor_shape_get(int* first_line, int* last_line);
 // Character height of the text page (8, 14 or 16) used for the cursor shape
 // and for drawing the text page.
 void video_text_glyph_height(int height);
+int video_text_glyph_height_get();
 
+// Text cells: the high nibble of the attribute is the background colour in
+// all 16 colours (no blinking). The two-colour graphics pages show 0 as
+// palette entry 0 and any other byte as entry 15.
+//
 // Palette: entry 0-15 as 8-bit RGB. Starts as the standard EGA/VGA palette.
 void video_palette_set(int index, uint8_t r, uint8_t g, uint8_t b);
 void video_palette_get(int index, uint8_t* r, uint8_t* g, uint8_t* b);
@@ -55,6 +71,9 @@ void video_palette_reset();
 
 // Marks the page changed; the presenter redraws at its next chance.
 void video_touch();
+// Counts every change (mode set, touch, cursor, palette): a cheap way for
+// tests and caches to see that something was drawn.
+unsigned video_change_count();
 // Lets the presenter show pending changes and handle window events now. The
 // keyboard, mouse and clock call it while the program waits.
 void video_pump();
@@ -64,5 +83,21 @@ void video_pump();
 // line per row, trailing blanks kept. Return 1 on success, 0 on failure.
 int video_snapshot_png(const char* path);
 int video_snapshot_text(const char* path);
+// The text page as UTF-8 (what video_snapshot_text writes).
+std::string video_text_utf8();
 // The next free SCRNnnnn.PNG in the current directory, as Print Screen does.
+// Numbers start at 0001; names taken in any letter case count as taken.
 int video_print_screen();
+// The name video_print_screen() would write next; 0 when all are taken.
+int video_next_print_screen_name(char* name, int size);
+
+// The Print Screen key runs the installed handler, at first
+// video_print_screen_service. A handler that wraps the service installs
+// itself and calls the previous one, which this returns; null reinstalls the
+// service.
+typedef void (*video_print_screen_handler)();
+video_print_screen_handler video_set_print_screen_handler(video_print_screen_handler handler);
+// The system's own print-screen service: video_print_screen().
+void video_print_screen_service();
+// What the Print Screen key does: runs the installed handler.
+void video_print_screen_key();
