@@ -13,11 +13,13 @@ enum { EMS_PAGE_SIZE = 16384, EMS_PHYSICAL_PAGES = 4 };
 int ems_present();
 // Pages not owned by any handle.
 int ems_free_pages();
+// Pages in the pool, owned or not.
+int ems_total_pages();
 // Allocates `pages` logical pages under a new handle; 0 on success, else an
 // error status (not enough pages, no handle).
 int ems_allocate(int pages, int* handle);
 // Maps logical page `logical` of `handle` into physical page `physical`
-// (0-3); 0 on success, else an error status.
+// (0-3); 0 on success, else an error status. Logical page -1 unmaps.
 int ems_map(int handle, int logical, int physical);
 // Address of physical page 0-3 of the page frame.
 uint8_t* ems_frame(int physical);
@@ -25,3 +27,6 @@ uint8_t* ems_frame(int physical);
 void ems_release(int handle);
 // Sets the pool size (pages); releases every handle. For tests and start-up.
 void ems_set_pool_pages(int pages);
+// Test support: releases every handle and forgets the pool size, so that the
+// next call reads TARN_EMS_KB again.
+void ems_reset();

@@ -59,3 +59,8 @@ size_t memory_limit() {
 }
 
 size_t memory_in_use() { return state.in_use; }
+
+void memory_reset() {
+  state.limit_read = false;
+  state.limit = 0;
+}

@@ -13,3 +13,6 @@ void memory_free(void* p);
 void memory_set_limit(size_t bytes);
 size_t memory_limit();
 size_t memory_in_use();
+// Test support: forgets the cap so that the next call reads TARN_MEM_KB
+// again; the bytes in use are kept.
+void memory_reset();

@@ -61,8 +61,13 @@ long paged_free_bytes();
 int paged_mode();
 // Whether a swap write came short (no new pages are appended while set).
 int block_store_disk_full();
-// Size in bytes of a block's data.
+// Size in bytes of a block's data (up to 4 more than asked for when the free
+// block it was cut from was too small to split).
 int block_size(const block_ref* ref);
+// Pages of expanded memory and of the swap file in use by the store (0 when
+// there is none).
+int block_store_ems_pages();
+long block_store_swap_pages();
 
 // Test support: releases everything (swap file, EMS handle, ordinary blocks)
 // and returns the store to its state before block_store_init().
