@@ -58,6 +58,9 @@ extern const std::array<stroke_glyph_table, STROKE_FONT_SETS> stroke_font;
 // and only advances; a set outside 0-4 is taken as set 0. Never null.
 const uint8_t* stroke_glyph(int set, int ch);
 
+// Decoding of a glyph from stroke_glyph() or stroke_font (the pointer must be
+// a font glyph: the walk stops only at its end byte).
+
 // One step of a glyph.
 struct stroke_step {
   int pen;  // STROKE_PEN_UP or STROKE_PEN_DOWN
