@@ -1,20 +1,11 @@
 #include "ui/block_store.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
-#include "platform/ems.h"
 #include "platform/memory.h"
-#include "tests/support/temp_dir.h"
 #include "tests/ui/block_store_fixture.h"
-#include "ui/messages.h"
 
 namespace {
 
