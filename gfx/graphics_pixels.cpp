@@ -1,0 +1,275 @@
+// The pixel primitives: pixels, lines, spans, rectangles, the crosshair and
+// text glyphs. They write the page bytes directly through the row-offset
+// table; runs are filled with memset and XOR runs in one pass over the row.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "gfx/graphics_device.h"
+#include "gfx/graphics_device_internal.h"
+#include "platform/video.h"
+
+using gfx_detail::foreground_value;
+using gfx_detail::page_ready;
+using gfx_detail::row_pixels;
+using gfx_detail::xor_value;
+
+namespace {
+
+using i64 = long long;
+__extension__ typedef __int128 i128;
+
+enum line_mode { LINE_SET, LINE_XOR, LINE_DOTTED };
+
+i128 floor_div(i128 a, i128 b) {  // b > 0
+  i128 q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return q;
+}
+i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
+
+// Bresenham path from (x1,y1) to (x2,y2), both ends included. Step i of the
+// major axis has minor offset round(i * d / len) with halves rounded away from
+// the start, kept incrementally; the steps that cannot reach the clip are
+// skipped by starting the error terms at the first useful step, so a long
+// line far off the page costs nothing and the path is the same as drawn whole.
+void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
+  if (!page_ready()) return;
+  const int cw = screen_state.clip_width, ch = screen_state.clip_height;
+  if (cw <= 0 || ch <= 0) return;
+  const i64 dx = static_cast<i64>(x2) - x1, dy = static_cast<i64>(y2) - y1;
+  const bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const i64 a0 = x_major ? x1 : y1, b0 = x_major ? y1 : x1;
+  const i64 da = x_major ? dx : dy, db = x_major ? dy : dx;
+  const int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
+  const i64 len = da < 0 ? -da : da, d = db < 0 ? -db : db;
+  const i64 amax = (x_major ? cw : ch) - 1, bmax = (x_major ? ch : cw) - 1;
+
+  // Steps whose major coordinate lies in the clip.
+  i64 lo = 0, hi = len;
+  if (sa > 0) {
+    lo = std::max(lo, -a0);
+    hi = std::min(hi, amax - a0);
+  } else {
+    lo = std::max(lo, a0 - amax);
+    hi = std::min(hi, a0);
+  }
+  if (lo > hi) return;
+  // ... and whose minor offset q keeps the minor coordinate in the clip.
+  const i64 qlo = sb > 0 ? -b0 : b0 - bmax, qhi = sb > 0 ? bmax - b0 : b0;
+  if (qhi < 0 || qlo > d) return;
+  if (d > 0) {
+    // q(i) >= qlo  <=>  2 i d + len >= 2 len qlo;  q(i) <= qhi  <=>  2 i d + len < 2 len (qhi + 1)
+    const i128 first = ceil_div(static_cast<i128>(2) * len * qlo - len, static_cast<i128>(2) * d);
+    const i128 last = ceil_div(static_cast<i128>(2) * len * (qhi + 1) - len, static_cast<i128>(2) * d) - 1;
+    if (first > lo) lo = first > hi ? hi + 1 : static_cast<i64>(first);
+    if (last < hi) hi = last < lo ? lo - 1 : static_cast<i64>(last);
+    if (lo > hi) return;
+  }
+
+  const i64 two_len = 2 * len > 0 ? 2 * len : 1;
+  const i128 num = static_cast<i128>(2) * lo * d + len;
+  i64 q = static_cast<i64>(num / two_len), r = static_cast<i64>(num % two_len);
+  const uint8_t value = mode == LINE_SET ? foreground_value() : xor_value();
+  for (i64 i = lo; i <= hi; ++i) {
+    const i64 a = a0 + sa * i, b = b0 + sb * q;
+    const i64 x = x_major ? a : b, y = x_major ? b : a;
+    if (x >= 0 && x < cw && y >= 0 && y < ch) {
+      uint8_t& p = row_pixels(static_cast<int>(y))[x];
+      if (mode == LINE_SET)
+        p = value;
+      else if (mode == LINE_XOR || (i & 1) == 0)
+        p ^= value;
+    }
+    r += 2 * d;
+    if (r >= two_len) {
+      r -= two_len;
+      ++q;
+    }
+  }
+  video_touch();
+}
+
+bool clip_run(int& x1, int& x2) {
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, screen_state.clip_width - 1);
+  return x1 <= x2;
+}
+
+void xor_run(uint8_t* p, int count, uint8_t value) {
+  for (int i = 0; i < count; ++i) p[i] ^= value;
+}
+
+// XOR of row y from x1 to x2 (clipped), then of column x from y1 to y2.
+void xor_span(int x1, int x2, int y) {
+  if (y < 0 || y >= screen_state.clip_height || !clip_run(x1, x2)) return;
+  xor_run(row_pixels(y) + x1, x2 - x1 + 1, xor_value());
+}
+void xor_column(int x, int y1, int y2) {
+  if (x < 0 || x >= screen_state.clip_width) return;
+  if (y1 > y2) std::swap(y1, y2);
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, screen_state.clip_height - 1);
+  const uint8_t value = xor_value();
+  for (int y = y1; y <= y2; ++y) row_pixels(y)[x] ^= value;
+}
+
+// 8 page bytes for a glyph byte: 0xFF where the bit is set, bit 7 leftmost.
+struct glyph_expander {
+  uint64_t masks[256];
+  glyph_expander() {
+    for (int b = 0; b < 256; ++b) {
+      uint8_t bytes[8];
+      for (int i = 0; i < 8; ++i) bytes[i] = (b & (0x80 >> i)) ? 0xFF : 0x00;
+      std::memcpy(&masks[b], bytes, 8);
+    }
+  }
+};
+const glyph_expander EXPANDER;
+
+}  // namespace
+
+void gfx_set_pixel(int x, int y) {
+  if (!page_ready() || x < 0 || y < 0 || x >= screen_state.clip_width || y >= screen_state.clip_height)
+    return;
+  row_pixels(y)[x] = foreground_value();
+  video_touch();
+}
+
+void gfx_xor_pixel(int x, int y) {
+  if (!page_ready() || x < 0 || y < 0 || x >= screen_state.clip_width || y >= screen_state.clip_height)
+    return;
+  row_pixels(y)[x] ^= xor_value();
+  video_touch();
+}
+
+int gfx_get_pixel(int x, int y) {
+  if (!page_ready() || x < 0 || y < 0 || x >= screen_state.screen_width || y >= screen_state.screen_height)
+    return 0;
+  return row_pixels(y)[x];
+}
+
+void gfx_line(int x1, int y1, int x2, int y2) { trace_line(x1, y1, x2, y2, LINE_SET); }
+void gfx_xor_line(int x1, int y1, int x2, int y2) { trace_line(x1, y1, x2, y2, LINE_XOR); }
+void gfx_xor_dotted_line(int x1, int y1, int x2, int y2) { trace_line(x1, y1, x2, y2, LINE_DOTTED); }
+
+void gfx_span(int x1, int x2, int y) {
+  if (!page_ready() || y < 0 || y >= screen_state.clip_height || !clip_run(x1, x2)) return;
+  std::memset(row_pixels(y) + x1, foreground_value(), x2 - x1 + 1);
+  video_touch();
+}
+
+void gfx_fill_rect(int x1, int y1, int x2, int y2) {
+  if (!page_ready()) return;
+  if (y1 > y2) std::swap(y1, y2);
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, screen_state.clip_height - 1);
+  if (y1 > y2 || !clip_run(x1, x2)) return;
+  const uint8_t value = foreground_value();
+  if (x1 == 0 && x2 == screen_state.screen_width - 1) {
+    // Whole rows are contiguous in the page: one fill (top row first in memory).
+    std::memset(row_pixels(y2), value, static_cast<size_t>(y2 - y1 + 1) * screen_state.screen_width);
+  } else {
+    for (int y = y1; y <= y2; ++y) std::memset(row_pixels(y) + x1, value, x2 - x1 + 1);
+  }
+  video_touch();
+}
+
+void gfx_rect(int x1, int y1, int x2, int y2) {
+  gfx_line(x1, y1, x1, y2);
+  gfx_line(x2, y1, x2, y2);
+  gfx_span(x1, x2, y1);
+  gfx_span(x1, x2, y2);
+}
+
+void gfx_xor_rect(int x1, int y1, int x2, int y2) {
+  if (!page_ready()) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  // Each pixel of the outline is toggled once, corners included.
+  xor_span(x1, x2, y1);
+  if (y2 != y1) xor_span(x1, x2, y2);
+  if (y2 - y1 >= 2) {
+    xor_column(x1, y1 + 1, y2 - 1);
+    if (x2 != x1) xor_column(x2, y1 + 1, y2 - 1);
+  }
+  video_touch();
+}
+
+void gfx_xor_crosshair(int x, int y) {
+  if (!page_ready()) return;
+  const int w = std::min(screen_state.area_width, screen_state.clip_width);
+  const int h = std::min(screen_state.area_height, screen_state.clip_height);
+  if (x < 0 || y < 0 || x >= w || y >= h) return;
+  const uint8_t value = xor_value();
+  xor_run(row_pixels(y), w, value);
+  // The crossing pixel belongs to the row only, so the cross is solid.
+  for (int yy = 0; yy < h; ++yy)
+    if (yy != y) row_pixels(yy)[x] ^= value;
+  video_touch();
+}
+
+void gfx_char(int column, int y, int ch) {
+  if (!page_ready() || screen_state.font == nullptr) return;
+  if (column < 0 || column >= screen_state.clip_columns) return;
+  const int gh = screen_state.glyph_height;
+  const int repeat = screen_state.row_extra != 0 ? 2 : 1;
+  const uint8_t* glyph = screen_state.font + (ch & 0xFF) * gh;
+  const uint8_t c = screen_state.current_color;
+  uint64_t fg, bg;
+  bool invert = false;
+  if (gfx_detail::two_color_page()) {
+    fg = 0x0101010101010101ull;  // the glyph byte itself, or its complement
+    bg = 0;
+    invert = c >= 16;
+  } else {
+    fg = 0x0101010101010101ull * (c & 15);
+    bg = 0x0101010101010101ull * (c >> 4);
+  }
+  const int ch_rows = screen_state.clip_height;
+  int row = y;
+  for (int line = gh - 1; line >= 0; --line) {
+    const uint8_t bits = invert ? static_cast<uint8_t>(~glyph[line]) : glyph[line];
+    const uint64_t mask = EXPANDER.masks[bits];
+    const uint64_t pixels = (fg & mask) | (bg & ~mask);
+    for (int k = 0; k < repeat; ++k, ++row)
+      if (row >= 0 && row < ch_rows) std::memcpy(row_pixels(row) + 8 * column, &pixels, 8);
+  }
+  video_touch();
+}
+
+void gfx_text(int x, int y, const char* text) {
+  if (text == nullptr || y < 0 || y > screen_state.clip_height - screen_state.row_height) return;
+  int column = x / 8;
+  for (const char* p = text; *p; ++p, ++column) {
+    if (column >= screen_state.clip_columns) break;
+    if (column >= 0) gfx_char(column, y, static_cast<unsigned char>(*p));
+  }
+}
+
+void gfx_vprintf(int x, int y, const char* format, va_list args) {
+  char small[256];
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return;
+  if (n < static_cast<int>(sizeof small)) {
+    gfx_text(x, y, small);
+    return;
+  }
+  std::vector<char> big(static_cast<size_t>(n) + 1);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  gfx_text(x, y, big.data());
+}
+
+void gfx_printf(int x, int y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  gfx_vprintf(x, y, format, args);
+  va_end(args);
+}
+
+int gfx_text_row_y(int row) { return screen_state.clip_height - (row + 1) * screen_state.row_height; }
