@@ -223,9 +223,11 @@ void prtsc_guard_remove() {
 }
 
 void prtsc_guard_run() {
+  // The system's service leaves the controller in its own write mode.
+  const bool mode_2 = screen_state.write_mode == 2;
   if (device.system_print_screen)
     device.system_print_screen();
   else
     video_print_screen();
-  if (screen_state.write_mode == 2) write_mode_2_on();
+  if (mode_2) write_mode_2_on();
 }

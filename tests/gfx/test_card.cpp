@@ -53,8 +53,8 @@ test_card_layout test_card_draw(bool round_trip) {
   for (int i = 0; i < 8; ++i) gfx_set_pixel(100 + 2 * i, 50 + 2 * i);
 
   // XOR figures over the fan.
-  gfx_xor_line(0, h - 1, w - 1, 0);
-  gfx_xor_dotted_line(0, 0, w - 1, h - 1);
+  gfx_xor_line(0, h - 1, w - 1, 40);  // clear of the swatches
+  gfx_xor_dotted_line(0, 40, w - 1, h - 1);
   gfx_xor_rect(cx - 30, cy - 20, cx + 30, cy + 20);
 
   // Text: the title in row 0, the character set below it.

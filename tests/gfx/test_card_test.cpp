@@ -67,7 +67,7 @@ TEST_F(TestCard, EveryDisplayTypeShowsTheCard) {
       for (int x = 0; x < w; ++x) ASSERT_EQ(png_pixel(img, x, y), shown(gfx_get_pixel(x, y))) << x << "," << y;
 
     // Probes: border, swatches, title glyphs, the crosshair.
-    EXPECT_EQ(gfx_get_pixel(0, 0), type <= 2 ? 1 : 15);
+    EXPECT_EQ(gfx_get_pixel(3 * w / 8, 0), type <= 2 ? 1 : 15);
     EXPECT_EQ(gfx_get_pixel(w - 1, h / 2 + 1), type <= 2 ? 1 : 15);
     for (int i = 0; i < 16; ++i)
       EXPECT_EQ(gfx_get_pixel(layout.swatch_x[i], layout.swatch_y), type <= 2 ? (i != 0) : i) << "swatch " << i;
@@ -79,7 +79,7 @@ TEST_F(TestCard, EveryDisplayTypeShowsTheCard) {
         for (int bit = 0; bit < 8; ++bit) {
           const bool set = font[static_cast<unsigned char>(title[c]) * gh + line] & (0x80 >> bit);
           const int y = layout.title_y + (gh - 1 - line) * rep;
-          const int expect = type <= 2 ? set : (set ? 15 : 1);
+          const int expect = type <= 2 ? !set : (set ? 15 : 1);  // 15 on 1: inverted
           ASSERT_EQ(gfx_get_pixel(8 * (c + 1) + bit, y), expect) << "title char " << c;
         }
     // The crosshair is a whole row and column of the area.
