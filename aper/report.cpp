@@ -1,0 +1,58 @@
+// Composition of the compiler's messages and the count that decides whether
+// a compile failed.
+#include "aper/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "aper/scanner.h"
+#include "ui/messages.h"
+
+namespace {
+
+struct report_state {
+  int shown = 0;
+};
+
+report_state report;
+
+std::string vformat(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n < 0) return format;
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+void aper_report(const char* format, ...) {
+  // The first message opens the message window on a fresh line; later ones
+  // are appended to it.
+  std::string text = report.shown == 0 ? "\n" : " ";
+  va_list args;
+  va_start(args, format);
+  text += vformat(format, args);
+  va_end(args);
+  if (!units_declared()) text += " (must declare units at start)";
+  ++report.shown;
+  message_error("%s", text.c_str());
+}
+
+void aper_message(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  ++report.shown;
+  message_error("%s", text.c_str());
+}
+
+int aper_messages_shown() { return report.shown; }
+
+void aper_report_reset() { report = report_state{}; }
