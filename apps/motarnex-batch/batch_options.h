@@ -1,0 +1,26 @@
+// Command line of motarnex-batch: every option in one table, the files with
+// the settings in force for each. Later formats and outputs add rows here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct batch_file {
+  std::string name;
+  int format;           // input_format
+  std::string pdf;      // "" for the definition defaults
+};
+
+struct batch_options {
+  std::vector<batch_file> files;
+  std::string apr;      // aperture list A
+  std::string rck;      // the drill rack
+  bool add = false;     // Yes to adding codes and to generating a missing list
+  bool yes = false;     // Yes to the other questions
+  std::string errors;   // the reading's error file
+  std::string dump;     // "" none, "-" standard output
+};
+
+// 1 parsed, 0 bad usage (the reason in *error).
+int parse_batch_options(int argc, char** argv, batch_options* options, std::string* error);
+extern const char* const BATCH_USAGE;

@@ -1,0 +1,141 @@
+// motarnex-batch: reads data files into layers with the reading framework of
+// the viewer, answers its questions from the command line, and writes what
+// was stored as text. For checking data in scripts and for end-to-end tests.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "apps/motarnex-batch/batch_options.h"
+#include "apps/motarnex-batch/record_dump.h"
+#include "apps/motarnex-batch/set_files.h"
+#include "data/aperture_sets.h"
+#include "data/layer_table.h"
+#include "data/plotter_definition.h"
+#include "readers/read_framework.h"
+#include "ui/block_store.h"
+#include "ui/messages.h"
+
+namespace {
+
+batch_options options;
+
+const char* const ADD_QUESTIONS[] = {
+    "Do you want to automatically add to the list?",
+    "Do you want to generate it from the input data?",
+};
+
+void show(int, const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+int ask(const char* question) {
+  bool add = false;
+  for (const char* q : ADD_QUESTIONS) {
+    if (std::strcmp(question, q) == 0) add = true;
+  }
+  int answer = add ? options.add : options.yes;
+  std::fprintf(stderr, "%s %s\n", question, answer ? "Yes" : "No");
+  return answer ? 1 : 0;
+}
+
+void fatal_text(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+void install_sink() {
+  message_sink sink{};
+  sink.show = show;
+  sink.ask = ask;
+  sink.fatal_text = fatal_text;
+  message_sink_install(&sink);
+}
+
+int usage(const std::string& error) {
+  std::fprintf(stderr, "motarnex-batch: %s\n%s", error.c_str(), BATCH_USAGE);
+  return 2;
+}
+
+// The name as the layer record holds it (at most 51 characters): the path
+// as given, or relative to the current folder when that is shorter.
+bool layer_name(const std::string& path, std::string* name) {
+  *name = path;
+  if (name->size() < LAYER_FILE_NAME_SIZE) return true;
+  std::error_code ec;
+  std::string rel = std::filesystem::relative(path, ec).string();
+  if (ec || rel.empty() || rel.size() >= LAYER_FILE_NAME_SIZE) return false;
+  *name = rel;
+  return true;
+}
+
+int write_dump() {
+  if (options.dump.empty()) return 1;
+  FILE* out = options.dump == "-" ? stdout : std::fopen(options.dump.c_str(), "w");
+  if (!out) {
+    message_error(TXT_WRITE_FAILURE, options.dump.c_str());
+    return 0;
+  }
+  int ok = dump_records(out);
+  if (out == stdout) {
+    ok = std::fflush(out) == 0 && ok;
+  } else {
+    ok = std::fclose(out) == 0 && ok;
+  }
+  if (!ok) message_error(TXT_WRITE_FAILURE, options.dump.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (!parse_batch_options(argc, argv, &options, &error)) return usage(error);
+  std::vector<std::string> names(options.files.size());
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    if (!layer_name(options.files[i].name, &names[i])) {
+      return usage("file name too long for a layer: " + options.files[i].name);
+    }
+  }
+
+  install_sink();
+  block_store_set_program(BLOCK_STORE_MOTARNEX);
+  block_store_init();
+  if (!options.apr.empty() && !batch_load_aperture_list(0, options.apr.c_str())) return 1;
+  if (!options.rck.empty() && !batch_load_drill_rack(options.rck.c_str())) return 1;
+
+  // Each file starts from its definition as loaded; format statements in
+  // one file do not carry over to the next.
+  std::map<std::string, plotter_definition> loaded;
+  std::vector<plotter_definition> definitions(options.files.size());
+  std::vector<layer_job> jobs;
+  std::vector<int> job_of_file(options.files.size(), -1);
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    const batch_file& f = options.files[i];
+    if (!f.pdf.empty()) {
+      auto it = loaded.find(f.pdf);
+      if (it == loaded.end()) {
+        plotter_definition d;
+        if (!load_plotter_definition(f.pdf.c_str(), &d)) continue;
+        it = loaded.emplace(f.pdf, d).first;
+      }
+      definitions[i] = it->second;
+    }
+    layer_record& l = layer_table[i];
+    std::memset(l.file_name, 0, sizeof l.file_name);
+    std::memcpy(l.file_name, names[i].data(), names[i].size());
+    l.aperture_set = 0;
+    job_of_file[i] = static_cast<int>(jobs.size());
+    jobs.push_back({static_cast<int>(i), f.format, &definitions[i]});
+  }
+
+  reading_run run;
+  run.error_file = options.errors.c_str();
+  run.system_units = 0;
+  std::vector<int> results(jobs.size(), -2);
+  read_layers(run, jobs.data(), static_cast<int>(jobs.size()), results.data());
+
+  bool complete = true;
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    if (job_of_file[i] < 0 || results[static_cast<size_t>(job_of_file[i])] != 1) complete = false;
+  }
+  if (!write_dump()) complete = false;
+  return complete ? 0 : 1;
+}

@@ -1,0 +1,17 @@
+// Looking up the aperture codes and tool numbers of the data in the layer's
+// aperture list or the drill rack, and adding missing ones on request. Owns
+// the marks of apertures added provisionally while reading (their type is
+// settled by their first use).
+#pragma once
+
+// Position in the current aperture set, or -1 when reading must stop.
+int find_aperture(int code);
+
+// Whether `position` of `set` was added in this run with a type still to be
+// settled by its first use, and settling it (Draw or Round).
+int aperture_is_provisional(int set, int position);
+void aperture_settle_type(int set, int position, int type);
+
+// A new run: no provisional marks.
+void find_aperture_begin_run();
+void find_aperture_reset();

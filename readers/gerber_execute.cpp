@@ -1,0 +1,265 @@
+// Coordinates and the execution of a block: flashes, draws and arcs stored
+// into the layer being read.
+#include <cmath>
+#include <cstdlib>
+
+#include "data/aperture_records.h"
+#include "data/aperture_sets.h"
+#include "data/layer_store.h"
+#include "data/units.h"
+#include "readers/find_aperture.h"
+#include "readers/gerber_parser.h"
+#include "readers/read_errors.h"
+#include "readers/read_framework.h"
+#include "readers/read_tokens.h"
+
+namespace {
+
+// Stored coordinates keep clear of the extent sentinels and the arc mark.
+constexpr int64_t COORD_MIN = INT32_MIN + 10001;
+constexpr int64_t COORD_MAX = INT32_MAX - 10000;
+// Values beyond this cannot be a coordinate (so sums cannot overflow).
+constexpr int64_t VALUE_LIMIT = int64_t{1} << 62;
+
+int64_t round_half_away(double d) {
+  return static_cast<int64_t>(d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5));
+}
+
+bool in_range(int64_t v) { return v >= COORD_MIN && v <= COORD_MAX; }
+
+int coordinate(char axis, int has_number, int32_t origin, int32_t current, int32_t* out) {
+  int64_t value = 0;
+  int64_t result = 0;
+  // The value is below 2^62, so the sum cannot overflow.
+  bool ok = scaled_number(has_number, 1, &value) != 0;
+  if (ok) {
+    result = (wa.incremental ? current : origin) + value;
+    ok = in_range(result);
+  }
+  if (!ok) {
+    report_read_error(READ_ERROR_ORDINARY, "%c value out of range", axis);
+    wa.stop = 1;
+    return 1;
+  }
+  *out = static_cast<int32_t>(result);
+  wa.pending = 1;
+  return 0;
+}
+
+char code_letter(int code) { return code < 0 ? 'E' : 'D'; }
+
+// Whether the data can be checked against the aperture types at all.
+bool checking_types() {
+  return wa.flash_draw_check && !reading.nc_data && !reading.quest_data;
+}
+
+int aperture_type_at(int position) {
+  const uint8_t* set = aperture_set(reading.set);
+  if (!set || set_is_rack(set) || position < 0 || position >= set_count(set)) return -1;
+  return aperture_entry_at(set, position)[APE_TYPE] & APERTURE_TYPE_MASK;
+}
+
+bool store_trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return store_record(reading.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0) != nullptr;
+}
+
+bool store_pad(int32_t x, int32_t y) {
+  return store_record(reading.layer, x, y, 0, 0, wa.aperture, KIND_PADS, 0, 0) != nullptr;
+}
+
+// Centre offsets in quadrant mode are magnitudes; the direction of travel
+// gives their signs.
+void quadrant_centre(int64_t* cx, int64_t* cy) {
+  int64_t i = std::llabs(wa.off_i);
+  int64_t j = std::llabs(wa.off_j);
+  bool right = wa.new_x > wa.cur_x;
+  bool up = wa.new_y > wa.cur_y;
+  bool ccw = wa.interpolation == INTERP_CCW;
+  int si, sj;
+  if (right && up) {
+    si = ccw ? -1 : 1;
+    sj = ccw ? 1 : -1;
+  } else if (right) {
+    si = ccw ? 1 : -1;
+    sj = ccw ? 1 : -1;
+  } else if (up) {
+    si = ccw ? -1 : 1;
+    sj = ccw ? -1 : 1;
+  } else {
+    si = ccw ? 1 : -1;
+    sj = ccw ? -1 : 1;
+  }
+  *cx = wa.cur_x + si * i;
+  *cy = wa.cur_y + sj * j;
+}
+
+int store_arc_with_centre(int64_t cx, int64_t cy) {
+  if (!in_range(cx) || !in_range(cy)) {
+    report_read_error(READ_ERROR_ORDINARY, "%c value out of range", in_range(cx) ? 'J' : 'I');
+    wa.stop = 1;
+    return 1;
+  }
+  bool cw = wa.interpolation == INTERP_CW;
+  if (!store_arc(reading.layer, static_cast<int32_t>(cx), static_cast<int32_t>(cy), wa.cur_x,
+                 wa.cur_y, wa.new_x, wa.new_y, wa.aperture, cw ? 1 : 0, 0, 0))
+    return 0;
+  return 1;
+}
+
+int execute_arc() {
+  if (wa.new_x == wa.cur_x && wa.new_y == wa.cur_y && !wa.full_circle) return 1;
+  double sx = wa.cur_x, sy = wa.cur_y, ex = wa.new_x, ey = wa.new_y;
+  int64_t cx = 0, cy = 0;
+  double r1, r2;
+  bool by_radius = !wa.centre_given;
+  if (!by_radius) {
+    if (wa.full_circle) {
+      cx = wa.cur_x + wa.off_i;
+      cy = wa.cur_y + wa.off_j;
+    } else {
+      quadrant_centre(&cx, &cy);
+    }
+    r1 = std::hypot(sx - static_cast<double>(cx), sy - static_cast<double>(cy));
+    r2 = std::hypot(ex - static_cast<double>(cx), ey - static_cast<double>(cy));
+  } else {
+    r1 = r2 = std::fabs(wa.radius);
+  }
+  if (r1 == 0 || r2 == 0) {
+    report_read_error(READ_ERROR_ORDINARY, "zero-radius arc - not drawn");
+    return 1;
+  }
+  if (std::fabs(r1 - r2) >= 2 * wa.scale_value) {
+    const unit_info& u = unit_of(wa.units == PDF_UNITS_MM ? UNIT_MM : UNIT_INCH);
+    report_read_error(READ_ERROR_ORDINARY, "arc start/end radii mismatch = %.*f%s - adjusting center",
+                      plotter_precision(*reading.definition),
+                      std::fabs(r1 - r2) / u.per_unit, u.suffix);
+  }
+  double h = std::hypot(ex - sx, ey - sy) / 2;
+  double r = (r1 + r2) / 2;
+  int64_t mx = wa.cur_x + (static_cast<int64_t>(wa.new_x) - wa.cur_x) / 2;
+  int64_t my = wa.cur_y + (static_cast<int64_t>(wa.new_y) - wa.cur_y) / 2;
+  if (h == 0) {
+    // A full circle; one given only by its radius has no centre to draw about.
+    if (by_radius) return 1;
+    return store_arc_with_centre(cx, cy);
+  }
+  if (h - wa.scale_value > r) {
+    return store_trace(wa.cur_x, wa.cur_y, wa.new_x, wa.new_y) ? 1 : 0;
+  }
+  if (r <= h + 10) {
+    if (by_radius) return store_arc_with_centre(mx, my);
+    return store_arc_with_centre(cx, cy);
+  }
+  double d = std::sqrt(r * r - h * h);
+  double theta = std::atan2(ey - sy, ex - sx);
+  double lx = static_cast<double>(mx) - d * std::sin(theta);
+  double ly = static_cast<double>(my) + d * std::cos(theta);
+  double rx = static_cast<double>(mx) + d * std::sin(theta);
+  double ry = static_cast<double>(my) - d * std::cos(theta);
+  bool left;
+  if (by_radius) {
+    bool ccw = wa.interpolation == INTERP_CCW;
+    left = (ccw && wa.radius > 0) || (!ccw && wa.radius < 0);
+  } else {
+    double dl = std::hypot(lx - static_cast<double>(cx), ly - static_cast<double>(cy));
+    double dr = std::hypot(rx - static_cast<double>(cx), ry - static_cast<double>(cy));
+    left = dl <= dr;
+  }
+  return store_arc_with_centre(round_half_away(left ? lx : rx), round_half_away(left ? ly : ry));
+}
+
+int execute_draw() {
+  if (!reading.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading.set, wa.aperture)) {
+    aperture_settle_type(reading.set, wa.aperture, APT_DRAW);
+  }
+  if (checking_types()) {
+    int type = aperture_type_at(wa.aperture);
+    if (type >= 0 && !aperture_type_is_draw(type)) {
+      report_aperture_error(READ_ERROR_FLASH_TYPE, wa.aperture_code,
+                            "Drawing with flash-type aperture %c%02d",
+                            code_letter(wa.aperture_code), std::abs(wa.aperture_code));
+    }
+  }
+  if (wa.interpolation == INTERP_LINEAR) {
+    return store_trace(wa.cur_x, wa.cur_y, wa.new_x, wa.new_y) ? 1 : 0;
+  }
+  return execute_arc();
+}
+
+int execute_flash() {
+  if (!reading.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading.set, wa.aperture)) {
+    aperture_settle_type(reading.set, wa.aperture, APT_ROUND);
+  }
+  if (checking_types()) {
+    int type = aperture_type_at(wa.aperture);
+    if (type >= 0 && aperture_type_is_draw(type)) {
+      report_aperture_error(READ_ERROR_DRAW_TYPE, wa.aperture_code,
+                            "Flashing with draw-type aperture %c%02d",
+                            code_letter(wa.aperture_code), std::abs(wa.aperture_code));
+    }
+  }
+  if (!store_pad(wa.new_x, wa.new_y)) return 0;
+  if (!wa.modal_flash) wa.exposure = EXPOSE_OFF;
+  return 1;
+}
+
+}  // namespace
+
+int scaled_number(int has_number, int trailing, int64_t* nm) {
+  *nm = 0;
+  if (!has_number) return 1;
+  if (token.decimal) {
+    double d = token.decimal_value * wa.scale_value;
+    if (!(std::fabs(d) < static_cast<double>(VALUE_LIMIT))) return 0;
+    *nm = round_half_away(d);
+    return 1;
+  }
+  // A product that leaves 64 bits is far outside any coordinate: the
+  // scale's denominator is at most a few thousand.
+  int64_t v;
+  if (__builtin_mul_overflow(token.value, trailing ? token.trailing_factor : 1, &v) ||
+      __builtin_mul_overflow(v, wa.scale.num, &v))
+    return 0;
+  if (wa.scale.den != 1) {
+    int64_t q = v / wa.scale.den;
+    int64_t rem = v % wa.scale.den;
+    if (2 * (rem < 0 ? -rem : rem) >= wa.scale.den) q += v < 0 ? -1 : 1;
+    v = q;
+  }
+  if (v > VALUE_LIMIT || v < -VALUE_LIMIT) return 0;
+  *nm = static_cast<int64_t>(v);
+  return 1;
+}
+
+int set_x(int has_number) { return coordinate('X', has_number, wa.origin_x, wa.cur_x, &wa.new_x); }
+int set_y(int has_number) { return coordinate('Y', has_number, wa.origin_y, wa.cur_y, &wa.new_y); }
+
+int set_centre_offset(int axis, int has_number) {
+  int64_t value = 0;
+  if (!scaled_number(has_number, 1, &value) || !in_range(value)) {
+    report_read_error(READ_ERROR_ORDINARY, "%c value out of range", axis);
+    wa.stop = 1;
+    return 1;
+  }
+  (axis == 'I' ? wa.off_i : wa.off_j) = value;
+  wa.centre_given = 1;
+  wa.pending = 1;
+  return 0;
+}
+
+int execute_block() {
+  if (!wa.pending) return 1;
+  int ok = 1;
+  if (wa.aperture < 0 && wa.exposure != EXPOSE_OFF) {
+    report_read_error(READ_ERROR_ORDINARY, "no aperture selected - not drawn");
+  } else if (wa.exposure == EXPOSE_ON) {
+    ok = execute_draw();
+  } else if (wa.exposure == EXPOSE_FLASH) {
+    ok = execute_flash();
+  }
+  if (wa.exposure == EXPOSE_FLASH && wa.aperture < 0 && !wa.modal_flash) wa.exposure = EXPOSE_OFF;
+  wa.pending = 0;
+  wa.cur_x = wa.new_x;
+  wa.cur_y = wa.new_y;
+  return ok;
+}

@@ -1,0 +1,597 @@
+// Token dispatch of the word-address parser: blocks, the G, D and M codes,
+// format statements and skipped headers.
+#include "readers/gerber_parser.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/aperture_sets.h"
+#include "data/layer_table.h"
+#include "readers/find_aperture.h"
+#include "readers/read_errors.h"
+#include "readers/read_framework.h"
+#include "readers/read_input.h"
+#include "readers/read_tokens.h"
+#include "ui/messages.h"
+
+word_address_state wa;
+
+namespace {
+
+const char* const TXT_SYNTAX = "Syntax error - proceeding";
+const char* const TXT_IGNORING_CODE = "ignoring code %c%02d";
+const char* const TXT_SKIPPING_HEADER = "skipping header info";
+
+bool line_feed_ends_block() {
+  return reading.nc_data || reading.quest_data ||
+         reading.definition->character_set == PDF_CHARSET_EIA;
+}
+
+bool is_block_end(int c) {
+  switch (c) {
+    case '*':
+    case '$':
+    case '#':
+    case ';':
+    case ':':
+      return true;
+    case '\n':
+      return line_feed_ends_block();
+    default:
+      return false;
+  }
+}
+
+// The number after a letter, if one follows; anything else is put back.
+int letter_number() {
+  int t = next_token();
+  if (t == TOKEN_NUMBER) return 1;
+  push_back(t);
+  return 0;
+}
+
+void skip_through(int last) {
+  int c;
+  do {
+    c = next_char();
+  } while (c != INPUT_END && c != last);
+}
+
+// The rest of the line; its line feed is read again (it may end the block).
+void skip_to_line_end() {
+  int c;
+  do {
+    c = next_char();
+  } while (c != INPUT_END && c != '\n');
+  push_back(c);
+}
+
+// A comment runs to the next end-of-block character, which still ends it.
+void skip_to_block_end() {
+  int c;
+  do {
+    c = next_char();
+  } while (c != INPUT_END && !is_block_end(c));
+  push_back(c);
+}
+
+void plotter_origin(int32_t* x, int32_t* y) {
+  const plotter_definition& d = *reading.definition;
+  int64_t ox = d.x_offset, oy = d.y_offset;
+  if (d.coordinates == PDF_COORDS_USER) {
+    ox += reading.run.user_origin_x;
+    oy += reading.run.user_origin_y;
+  }
+  auto clamp = [](int64_t v) {
+    return static_cast<int32_t>(v > INT32_MAX - 10000 ? INT32_MAX - 10000
+                                : v < INT32_MIN + 10001 ? INT32_MIN + 10001 : v);
+  };
+  *x = clamp(ox);
+  *y = clamp(oy);
+}
+
+void set_scale() {
+  wa.scale = plotter_scale(*reading.definition, wa.units);
+  wa.scale_value = reading_scale_value(wa.scale);
+}
+
+void set_token_modes() {
+  const plotter_definition& d = *reading.definition;
+  bool magtape = d.magtape_filter && !reading.nc_data && !reading.quest_data &&
+                 wa.text_mode == TEXT_OFF;
+  token_setup(magtape ? 1 : 0, d.zero_suppression == PDF_ZERO_TRAILING ? 1 : 0,
+              plotter_whole_digits(d) + plotter_precision(d));
+}
+
+void end_block(int c) {
+  if (c == '\n' && reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
+  if (!execute_block()) {
+    wa.stop = 1;
+    return;
+  }
+  if (wa.origin_from_block) {
+    wa.origin_x = wa.new_x;
+    wa.origin_y = wa.new_y;
+    wa.origin_from_block = 0;
+  }
+  read_errors_set_block(read_errors_block() + 1);
+  wa.off_i = wa.off_j = 0;
+  wa.centre_given = 0;
+  wa.conflicts = 0;
+  if (wa.text_mode != TEXT_OFF) {
+    wa.text_mode = TEXT_OFF;
+    set_token_modes();
+  }
+  input_mark_block_start();
+}
+
+void interpolation(int mode) {
+  if (++wa.conflicts > 1) {
+    report_read_error(READ_ERROR_ORDINARY, "Conflicting codes - using first seen");
+    return;
+  }
+  wa.interpolation = mode;
+  if (reading.nc_data && !reading.definition->nc_draw_suppression) wa.exposure = EXPOSE_ON;
+}
+
+void text_mode(int mode) {
+  wa.text_mode = mode;
+  set_token_modes();
+  read_text_block();
+}
+
+void g_code() {
+  int code = letter_number() ? token_int() : 0;
+  switch (code) {
+    case 0:
+      if (reading.nc_data) {
+        reading.rout_mode = 1;
+      } else {
+        interpolation(INTERP_LINEAR);
+      }
+      break;
+    case 1:
+    case 6:
+    case 7:
+      interpolation(INTERP_LINEAR);
+      break;
+    case 2:
+    case 20:
+    case 21:
+      interpolation(INTERP_CW);
+      break;
+    case 3:
+    case 30:
+    case 31:
+      interpolation(INTERP_CCW);
+      break;
+    case 4:
+      if (reading.nc_data) {
+        letter_number();
+      } else {
+        wa.interpolation = INTERP_LINEAR;
+        skip_to_block_end();
+      }
+      break;
+    case 5:
+      if (reading.nc_data) {
+        reading.rout_mode = 0;
+      } else {
+        report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', code);
+      }
+      break;
+    case 54:
+    case 55:
+      break;
+    case 56:
+    case 58:
+      text_mode(TEXT_DRAWN);
+      break;
+    case 57:
+      text_mode(TEXT_HIDDEN);
+      break;
+    case 70:
+      wa.units = PDF_UNITS_INCH;
+      set_scale();
+      break;
+    case 71:
+      wa.units = PDF_UNITS_MM;
+      set_scale();
+      break;
+    case 74:
+      wa.full_circle = 0;
+      wa.interpolation = INTERP_LINEAR;
+      break;
+    case 75:
+      wa.full_circle = 1;
+      break;
+    case 90:
+      wa.incremental = 0;
+      break;
+    case 91:
+      wa.incremental = 1;
+      break;
+    case 93:
+      wa.origin_from_block = 1;
+      break;
+    default:
+      report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', code);
+      break;
+  }
+}
+
+}  // namespace
+
+void d_code_word() {
+  if (!letter_number()) {
+    report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+    return;
+  }
+  int code = token_int();
+  switch (code) {
+    case 1:
+      wa.exposure = EXPOSE_ON;
+      break;
+    case 2:
+      wa.exposure = EXPOSE_OFF;
+      break;
+    case 3:
+      wa.exposure = EXPOSE_FLASH;
+      wa.pending = 1;
+      break;
+    case 4:
+    case 5:
+    case 6:
+      report_read_error(READ_ERROR_DASHED, " ignoring dashed lines ");
+      break;
+    case 7:
+      break;
+    default: {
+      wa.exposure = EXPOSE_OFF;
+      wa.pending = 0;
+      int position = find_aperture(code);
+      if (position < 0) {
+        wa.stop = 1;
+        return;
+      }
+      wa.aperture = position;
+      wa.aperture_code = code;
+      break;
+    }
+  }
+}
+
+namespace {
+
+int end_of_data(int code);
+
+void rout_exposure(int code, int exposure) {
+  if (reading.rout_mode) {
+    wa.exposure = exposure;
+  } else {
+    report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', code);
+  }
+}
+
+}  // namespace
+
+int m_code_word() {
+  if (!letter_number()) return 1;
+  int code = token_int();
+  switch (code) {
+    case 0:
+    case 1:
+      break;
+    case 2:
+      if (!reading.nc_data) return end_of_data(code);
+      break;
+    case 30:
+      return end_of_data(code);
+    case 15:
+      rout_exposure(code, EXPOSE_ON);
+      break;
+    case 16:
+    case 17:
+      rout_exposure(code, EXPOSE_OFF);
+      break;
+    case 47:
+      skip_to_line_end();
+      break;
+    case 48:
+      report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
+      skip_through('%');
+      break;
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+      if (wa.text_mode != TEXT_OFF) {
+        static const int sizes[] = {10, 25, 50, 75, 100};
+        wa.text_size = sizes[code - 50];
+      } else {
+        rout_exposure(code, EXPOSE_ON);
+      }
+      break;
+    case 64:
+      wa.origin_from_block = 1;
+      break;
+    case 71:
+    case 72:
+      if (reading.nc_data) {
+        wa.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
+      } else {
+        report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', code);
+      }
+      break;
+    default:
+      report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', code);
+      break;
+  }
+  return 1;
+}
+
+namespace {
+
+// After M02 / M30 only block ends and blanks may follow. 1 goes on parsing,
+// 0 ends the file.
+int end_of_data(int code) {
+  plotter_origin(&wa.origin_x, &wa.origin_y);
+  wa.new_x = wa.origin_x;
+  wa.new_y = wa.origin_y;
+  wa.exposure = EXPOSE_OFF;
+  wa.interpolation = INTERP_LINEAR;
+  wa.pending = 1;
+  if (!execute_block()) {
+    wa.stop = 1;
+    return 0;
+  }
+  for (;;) {
+    int t = next_token();
+    if (t == TOKEN_END) return 1;
+    if (t == ' ' || t == '\n') continue;
+    if (is_block_end(t)) {
+      read_errors_set_block(read_errors_block() + 1);
+      input_mark_block_start();
+      continue;
+    }
+    push_back(t);
+    report_read_error(READ_ERROR_ORDINARY, "end of data (M%02d) before end of file", code);
+    if (ask_yes_no("Do you wish to continue?") == 1) return 1;
+    wa.stop = 1;
+    return 0;
+  }
+}
+
+// "%": a format statement (%FS ... %) or a header block to skip.
+void percent_block() {
+  int c = next_token();
+  if (c == 'F') {
+    int s = next_token();
+    if (s == 'S') {
+      plotter_definition& d = *reading.definition;
+      uint8_t zero = d.zero_suppression, abs_inc = d.abs_inc;
+      uint8_t whole = d.whole_digits, precision = d.precision;
+      for (;;) {
+        int t = next_token();
+        if (t == TOKEN_END || t == '%') break;
+        switch (t) {
+          case 'L':
+            zero = PDF_ZERO_LEADING;
+            break;
+          case 'T':
+            zero = PDF_ZERO_TRAILING;
+            break;
+          case 'A':
+            abs_inc = PDF_ABSOLUTE;
+            break;
+          case 'I':
+            abs_inc = PDF_INCREMENTAL;
+            break;
+          case 'N':
+            letter_number();
+            break;
+          case 'X':
+          case 'Y':
+            if (letter_number() && !token.decimal && token.value >= 0 && token.value <= 99) {
+              whole = static_cast<uint8_t>(token.value / 10);
+              precision = static_cast<uint8_t>(token.value % 10);
+            }
+            break;
+          default:
+            break;
+        }
+      }
+      if (zero != d.zero_suppression || abs_inc != d.abs_inc || whole != d.whole_digits ||
+          precision != d.precision) {
+        report_read_error(READ_ERROR_ORDINARY, "switching to embedded data format");
+        d.zero_suppression = zero;
+        d.abs_inc = abs_inc;
+        d.whole_digits = whole;
+        d.precision = precision;
+        int aperture = wa.aperture, code = wa.aperture_code, asked = wa.asked_full_circle;
+        word_address_setup();
+        wa.aperture = aperture;
+        wa.aperture_code = code;
+        wa.asked_full_circle = asked;
+      }
+      return;
+    }
+    c = s;
+  }
+  report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
+  if (c != '%' && c != TOKEN_END) skip_through('%');
+}
+
+void centre_word(int axis) {
+  int has = letter_number();
+  if (set_centre_offset(axis, has)) return;
+  if (wa.full_circle) return;
+  int64_t value = axis == 'I' ? wa.off_i : wa.off_j;
+  if (value >= 0) return;
+  report_read_error(READ_ERROR_ORDINARY, "negative %c code", axis);
+  bool turned_on = false;
+  if (!wa.asked_full_circle) {
+    wa.asked_full_circle = 1;
+    if (ask_yes_no("Do you want full 360 arcs turned on?") == 1) {
+      wa.full_circle = 1;
+      turned_on = true;
+    }
+  }
+  if (axis == 'J' && !turned_on) report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+}
+
+// Gerber data that meet a T word may be NC data read with the wrong format.
+void t_word() {
+  if (!reading.nc_data) {
+    if (ask_yes_no("T code encountered - is this NC data?") != 1) {
+      report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+      return;
+    }
+    reading.nc_data = 1;
+    reading.rout_mode = 0;
+    reading.set = RACK_SET;
+    layer_table[reading.layer].aperture_set = RACK_SET;
+    wa.exposure = EXPOSE_FLASH;
+    wa.flash_draw_check = 0;
+    set_token_modes();
+  }
+  if (!letter_number()) {
+    report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+    return;
+  }
+  int tool = token_int();
+  if (reading.rout_mode) wa.exposure = EXPOSE_OFF;
+  if (tool == 0) {
+    wa.pending = 0;
+    return;
+  }
+  int position = find_aperture(tool);
+  if (position < 0) {
+    wa.stop = 1;
+    return;
+  }
+  wa.aperture = position;
+  wa.aperture_code = tool;
+}
+
+// R and A of NC data: rout mode and the radius of the next arc.
+void radius_word() {
+  reading.rout_mode = 1;
+  int64_t nm = 0;
+  if (!scaled_number(letter_number(), 0, &nm)) {
+    report_read_error(READ_ERROR_ORDINARY, "%c value out of range", 'R');
+    wa.stop = 1;
+    return;
+  }
+  wa.radius = static_cast<double>(nm);
+}
+
+void dispatch(int t) {
+  switch (t) {
+    case 'G':
+      g_code();
+      break;
+    case 'D':
+      d_code_word();
+      break;
+    case 'M':
+      m_code_word();
+      break;
+    case 'X':
+      set_x(letter_number());
+      break;
+    case 'Y':
+      set_y(letter_number());
+      break;
+    case 'I':
+    case 'J':
+      centre_word(t);
+      break;
+    case 'N':
+      letter_number();
+      break;
+    case '%':
+      if (!reading.nc_data && !reading.quest_data) percent_block();
+      break;
+    case '[':
+      report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
+      skip_through(']');
+      break;
+    case '~':
+      report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
+      skip_through('\n');
+      break;
+    case ' ':
+    case '\n':
+      break;
+    case 'T':
+      t_word();
+      break;
+    case '/':
+      if (reading.nc_data) skip_to_line_end();
+      break;
+    case 'R':
+    case 'A':
+      if (reading.nc_data) {
+        radius_word();
+      } else {
+        report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+      }
+      break;
+    case 'S':
+    case 'F':
+      if (reading.nc_data) {
+        letter_number();
+      } else {
+        report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+      }
+      break;
+    case '(':
+      if (reading.nc_data) {
+        skip_through(')');
+      } else {
+        report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+      }
+      break;
+    default:
+      report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
+      break;
+  }
+}
+
+}  // namespace
+
+void word_address_setup() {
+  const plotter_definition& d = *reading.definition;
+  wa = word_address_state{};
+  plotter_origin(&wa.origin_x, &wa.origin_y);
+  wa.cur_x = wa.new_x = wa.origin_x;
+  wa.cur_y = wa.new_y = wa.origin_y;
+  wa.full_circle = d.arc_style == PDF_ARC_FULL_360;
+  wa.incremental = d.abs_inc == PDF_INCREMENTAL;
+  wa.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
+  set_scale();
+  wa.modal_flash = d.modal_tool_peck != 0;
+  wa.flash_draw_check = d.flash_draw_check != 0 && !reading.nc_data && !reading.quest_data;
+  if (reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
+  set_token_modes();
+}
+
+int parse_word_address_file() {
+  word_address_setup();
+  input_mark_block_start();
+  for (;;) {
+    if (wa.stop) return 0;
+    int t = next_token();
+    if (t == TOKEN_END) return input_was_stopped() ? 0 : 1;
+    if (t == TOKEN_NUMBER) continue;  // a number without its letter
+    if (is_block_end(t)) {
+      end_block(t);
+      continue;
+    }
+    dispatch(t);
+  }
+}
+
+void word_address_reset() { wa = word_address_state{}; }

@@ -1,0 +1,102 @@
+// Text mode of photoplotter data (G56-G58): the characters of a block drawn
+// with the base set of the stroke font.
+#include <cmath>
+
+#include "data/layer_store.h"
+#include "readers/gerber_parser.h"
+#include "readers/read_errors.h"
+#include "readers/read_framework.h"
+#include "readers/read_input.h"
+#include "readers/read_tokens.h"
+#include "readers/stroke_font.h"
+
+namespace {
+
+constexpr double TEXT_HEIGHT_NM = 381000;  // the cell of size 1
+constexpr double PI = 3.14159265358979323846;
+
+int32_t to_coordinate(double d) {
+  constexpr double lo = INT32_MIN + 10001.0, hi = INT32_MAX - 10000.0;
+  if (d < lo) d = lo;
+  if (d > hi) d = hi;
+  return static_cast<int32_t>(d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5));
+}
+
+struct text_pen {
+  double start_x, start_y;
+  int32_t x, y;
+  int moved;
+  int warned;
+};
+
+// Draws one character as the k-th of the text; 0 when storing failed.
+int draw_character(text_pen& pen, int ch, int k) {
+  if (ch < STROKE_FIRST_CHAR || ch > STROKE_LAST_CHAR) ch = ' ';
+  const uint8_t* glyph = stroke_glyph(0, ch);
+  double h = wa.text_size * TEXT_HEIGHT_NM;
+  double a = wa.text_angle * PI / 180;
+  double c = std::cos(a), s = std::sin(a);
+  int steps = stroke_glyph_steps(glyph);
+  for (int i = 0; i < steps; ++i) {
+    stroke_step st = stroke_glyph_step(glyph, i);
+    double px = st.x * h / STROKE_ADVANCE + k * h;
+    double py = st.y * h / STROKE_CELL_HEIGHT;
+    int32_t x = to_coordinate(pen.start_x + px * c - py * s);
+    int32_t y = to_coordinate(pen.start_y + px * s + py * c);
+    if (st.pen == STROKE_PEN_DOWN && wa.text_mode == TEXT_DRAWN) {
+      if (wa.aperture < 0) {
+        if (!pen.warned) report_read_error(READ_ERROR_ORDINARY, "no aperture selected - not drawn");
+        pen.warned = 1;
+      } else if (!store_record(reading.layer, pen.x, pen.y, x, y, wa.aperture, KIND_TRACES, 0,
+                               0)) {
+        return 0;
+      }
+    }
+    pen.x = x;
+    pen.y = y;
+    pen.moved = 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int read_text_block() {
+  text_pen pen{static_cast<double>(wa.new_x), static_cast<double>(wa.new_y), wa.new_x, wa.new_y,
+               0, 0};
+  int k = 0;
+  for (;;) {
+    if (wa.stop) return 0;
+    int c = next_char();
+    if (c == INPUT_END) break;
+    if (c == '*') {
+      push_back(c);
+      break;
+    }
+    if (c == 'D') {
+      d_code_word();
+    } else if (c == 'M') {
+      m_code_word();
+    } else if (c == 'W') {
+      int t = next_token();
+      if (t == TOKEN_NUMBER) {
+        wa.text_angle = (token.decimal ? token.decimal_value : static_cast<double>(token.value)) /
+                        1000.0;
+      } else {
+        push_back(t);
+      }
+    } else {
+      if (!draw_character(pen, c, k)) {
+        wa.stop = 1;
+        return 0;
+      }
+      ++k;
+    }
+  }
+  if (pen.moved) {
+    wa.cur_x = wa.new_x = pen.x;
+    wa.cur_y = wa.new_y = pen.y;
+    wa.pending = 0;
+  }
+  return 1;
+}

@@ -1,0 +1,61 @@
+// The reading error list: every problem found in a data file is shown with
+// the file name, block number and block text, repeats of the same kind are
+// counted instead of shown, and the lines go to the error window and the
+// optional error file. Owns the pending kind, the repeat counter, the error
+// window's open state and the error file.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+enum read_error_kind {
+  READ_ERROR_ORDINARY = 1,      // every occurrence is shown
+  READ_ERROR_DASHED = 2,        // ignored dashed lines
+  READ_ERROR_G_CODE = 3,        // ignored G code
+  READ_ERROR_M_CODE = 4,        // ignored M code
+  READ_ERROR_FLASH_TYPE = 5,    // drawing with a flash-type aperture
+  READ_ERROR_DRAW_TYPE = 6,     // flashing with a draw-type aperture
+};
+
+enum { READ_ERROR_LINE_WIDTH = 75, READ_ERROR_BLOCK_TEXT = 30 };
+
+// Where the error window's lines go. Without installed hooks each line is
+// shown through message_error(), which the batch program writes to its
+// standard error; the viewer installs its bottom window.
+struct error_window_hooks {
+  void (*open)();
+  void (*line)(const char* text);
+  void (*close)();
+};
+void read_errors_install_window(const error_window_hooks* hooks);
+
+// A reading run (the dialog's confirmation to its last layer): the error
+// file named in the dialog ("" for none, extension "ERR" added).
+void read_errors_begin_run(const char* error_file);
+// Closes the error window and the error file.
+void read_errors_end_run();
+// One file: the layer's file name for the messages and the characters that
+// end its blocks; clears the pending kind and the repeat counter.
+void read_errors_begin_file(const char* file_name, const char* block_ends);
+// The file's last repeat count, if any, to the window and the error file.
+void read_errors_end_file();
+// Whether any message was shown in this run.
+int read_errors_shown();
+
+// The block counter of the current file.
+void read_errors_set_block(int32_t block);
+int32_t read_errors_block();
+
+// Always 1. Kinds 2-6 repeating the previous message's kind are counted.
+int report_read_error(int kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Kinds 5 and 6: a repeat also needs the same aperture code as last time.
+int report_aperture_error(int kind, int code, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+int report_read_verror(int kind, int code, const char* format, va_list args);
+
+// Splits a message into the window's lines of at most `width` characters:
+// at line breaks, else after the last blank that fits, else hard.
+int wrap_error_text(const char* text, int width, void (*emit)(const char* line, void* data),
+                    void* data);
+
+void read_errors_reset();

@@ -1,0 +1,181 @@
+// The reading framework: input formats, the per-layer loop and the
+// procedure around the parser for one file.
+#include "readers/read_framework.h"
+
+#include <string>
+
+#include "data/aperture_sets.h"
+#include "data/layer_store.h"
+#include "data/layer_table.h"
+#include "readers/find_aperture.h"
+#include "readers/gerber_parser.h"
+#include "readers/read_errors.h"
+#include "readers/read_input.h"
+#include "readers/read_tokens.h"
+#include "ui/messages.h"
+
+reading_state reading;
+
+const input_format_info input_formats[FORMAT_COUNT] = {
+    {"Gerber", "*$#;:", 0, 0, 0, parse_word_address_file},
+    {"Drill", "\n*;:$#", 1, 0, 0, parse_word_address_file},
+    {"Rout", "\n*;:$#", 1, 1, 0, parse_word_address_file},
+    {"HPGL", "", 0, 0, 0, nullptr},
+    {"Quest", "\n*;:$#", 0, 0, 1, parse_word_address_file},
+};
+
+const input_format_info* input_format_of(int format) {
+  if (format < 0 || format >= FORMAT_COUNT) return nullptr;
+  return &input_formats[format];
+}
+
+namespace {
+
+void show_progress_text(const char* text) {
+  const message_sink& sink = message_sink_current();
+  if (sink.progress) sink.progress(text);
+}
+
+std::string layer_file_name(int layer) {
+  const char* name = layer_table[layer].file_name;
+  size_t n = 0;
+  while (n < LAYER_FILE_NAME_SIZE && name[n]) ++n;
+  return std::string(name, n);
+}
+
+// The aperture set the file is read with; 0 when it must not be read.
+int settle_aperture_set(int layer) {
+  layer_record& l = layer_table[layer];
+  if (reading.nc_data) {
+    if (l.aperture_set != RACK_SET) {
+      l.aperture_set = RACK_SET;
+      message_note("setting this layer to use aperture list %s", aperture_set_letter(RACK_SET));
+    }
+  } else if (l.aperture_set == RACK_SET) {
+    message_error("can't load photoplotter data using drill rack");
+    return -1;
+  } else if (l.aperture_set < 0 || l.aperture_set >= APERTURE_LIST_COUNT) {
+    l.aperture_set = 0;
+  }
+  reading.set = l.aperture_set;
+  if (!aperture_set(reading.set)) {
+    if (reading.nc_data) {
+      message_error("No drill rack loaded");
+    } else {
+      message_error("Aperture List %s is not loaded", aperture_set_letter(reading.set));
+    }
+    if (ask_yes_no("Do you want to generate it from the input data?") != 1) return 0;
+    reading.add_decision = ADD_YES;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void reading_begin_run(const reading_run& run) {
+  reading.run = run;
+  reading.add_decision = ADD_UNDECIDED;
+  read_errors_begin_run(run.error_file);
+  find_aperture_begin_run();
+}
+
+void reading_end_run() {
+  read_errors_end_run();
+  input_close();
+}
+
+int release_layer_for_reading(int layer) {
+  if (!layer_holds_data(layer)) return 1;
+  std::string name = layer_file_name(layer);
+  int answer = ask_yes_no("Loaded data for \"%s\" will be released - OK?", name.c_str());
+  if (answer != 1) return answer;
+  release_layer_storage(layer);
+  return 1;
+}
+
+int read_layer_file(int layer, int format, plotter_definition* definition) {
+  const input_format_info* info = input_format_of(format);
+  if (!layer_index_valid(layer) || !info || !info->parse || !definition) return -1;
+  std::string name = layer_file_name(layer);
+  std::string ends = info->block_ends;
+  if (format == FORMAT_GERBER && definition->character_set == PDF_CHARSET_EIA) ends += '\n';
+
+  reading.layer = layer;
+  reading.format = format;
+  reading.info = info;
+  reading.definition = definition;
+  reading.nc_data = info->nc;
+  reading.rout_mode = info->rout;
+  reading.quest_data = info->quest;
+  read_errors_begin_file(name.c_str(), ends.c_str());
+
+  int set_result = settle_aperture_set(layer);
+  if (set_result <= 0) return set_result;
+
+  read_errors_set_block(1);
+  if (!input_open(name.c_str(), definition->character_set)) {
+    message_error("cannot find file \"%s\"", name.c_str());
+    return 0;
+  }
+  std::string progress = "Reading data file \"" + name + "\"...";
+  show_progress_text(progress.c_str());
+  working_reset();
+  input_show_progress();
+
+  int completed = 1;
+  if (input_file_length() > 0) completed = info->parse();
+  read_errors_end_file();
+
+  int result = 1;
+  if (!completed || input_is_open()) {
+    input_close();
+    if (ask_yes_no("Do partial plot?") != 1) release_layer_storage(layer);
+    result = 0;
+  }
+  show_progress_text("");
+  layer_table[layer].edited = 0;
+  return result;
+}
+
+int read_layers(const reading_run& run, const layer_job* jobs, int count, int* results) {
+  for (int i = 0; i < count; ++i) {
+    if (results) results[i] = -2;
+  }
+  reading_begin_run(run);
+  purge_deleted();
+  int all = 1;
+  for (int i = 0; i < count; ++i) {
+    int layer = jobs[i].layer;
+    if (!layer_index_valid(layer)) {
+      all = 0;
+      continue;
+    }
+    if (release_layer_for_reading(layer) != 1) {
+      all = 0;
+      continue;
+    }
+    layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
+    int r = read_layer_file(layer, jobs[i].format, jobs[i].definition);
+    if (results) results[i] = r;
+    layer_record& l = layer_table[layer];
+    if (l.block_count[KIND_PADS] > 0 || l.block_count[KIND_TRACES] > 0) {
+      l.flags |= LAYER_SHOWN | LAYER_HOLDS_DATA;
+      recompute_extents(layer, 1);
+    }
+    if (r != 1) {
+      all = 0;
+      if (i + 1 < count && ask_yes_no("Quit reading?") != 0) break;
+    }
+  }
+  reading_end_run();
+  return all;
+}
+
+void reading_reset() {
+  reading = reading_state{};
+  input_reset();
+  read_errors_reset();
+  token_reset();
+  word_address_reset();
+  find_aperture_reset();
+}

@@ -1,0 +1,243 @@
+// Buffered character input: chunked reads, one in-place translation per
+// byte, pushback, BREAK check and progress.
+#include "readers/read_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "readers/dos_path.h"
+#include "ui/messages.h"
+
+input_state input;
+
+namespace {
+
+// EBCDIC code page 500: the 7-bit ASCII character of every byte, 0 where the
+// character is not in 7-bit ASCII. 0x6A (broken bar) reads as "|" and 0xBB
+// (the code page's own "|") as nothing, as the plotters' data have them.
+constexpr uint8_t EBCDIC_500[256] = {
+    0x00, 0x01, 0x02, 0x03, 0x00, 0x09, 0x00, 0x7F, 0x00, 0x00, 0x00, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
+    0x10, 0x11, 0x12, 0x13, 0x00, 0x00, 0x08, 0x00, 0x18, 0x19, 0x00, 0x00, 0x1C, 0x1D, 0x1E, 0x1F,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x17, 0x1B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x06, 0x07,
+    0x00, 0x00, 0x16, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x14, 0x15, 0x00, 0x1A,
+    0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5B, 0x2E, 0x3C, 0x28, 0x2B, 0x21,
+    0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5D, 0x24, 0x2A, 0x29, 0x3B, 0x5E,
+    0x2D, 0x2F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7C, 0x2C, 0x25, 0x5F, 0x3E, 0x3F,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x60, 0x3A, 0x23, 0x40, 0x27, 0x3D, 0x22,
+    0x00, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x72, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x7E, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x7B, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x7D, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x50, 0x51, 0x52, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x5C, 0x00, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+};
+
+// Punched-tape (EIA RS-244) codes; channel 8 (0x80) is the end of a block.
+struct eia_code {
+  uint8_t code;
+  char c;
+};
+constexpr eia_code EIA_CODES[] = {
+    {0x01, '1'}, {0x02, '2'}, {0x13, '3'}, {0x04, '4'}, {0x15, '5'}, {0x16, '6'}, {0x07, '7'},
+    {0x08, '8'}, {0x19, '9'}, {0x20, '0'}, {0x61, 'A'}, {0x62, 'B'}, {0x73, 'C'}, {0x64, 'D'},
+    {0x75, 'E'}, {0x76, 'F'}, {0x67, 'G'}, {0x68, 'H'}, {0x79, 'I'}, {0x51, 'J'}, {0x52, 'K'},
+    {0x43, 'L'}, {0x54, 'M'}, {0x45, 'N'}, {0x46, 'O'}, {0x57, 'P'}, {0x58, 'Q'}, {0x49, 'R'},
+    {0x32, 'S'}, {0x23, 'T'}, {0x34, 'U'}, {0x25, 'V'}, {0x26, 'W'}, {0x37, 'X'}, {0x38, 'Y'},
+    {0x29, 'Z'}, {0x40, '-'}, {0x70, '+'}, {0x6B, '.'}, {0x3B, ','}, {0x31, '/'}, {0x0B, '%'},
+    {0x10, ' '}, {0x3E, '\t'}, {0x7F, 0x7F}, {static_cast<uint8_t>(0x80), '\n'},
+};
+
+uint8_t blank_controls(uint8_t c) {
+  switch (c) {
+    case 0x00:
+    case '\t':
+    case '\r':
+    case '\b':
+    case '\f':
+    case 0x7F:
+      return ' ';
+    default:
+      return c;
+  }
+}
+
+struct translation_tables {
+  std::array<std::array<uint8_t, 256>, 3> t{};
+  translation_tables() {
+    for (int b = 0; b < 256; ++b) {
+      t[CHARSET_ASCII][b] = blank_controls(static_cast<uint8_t>(b & 0x7F));
+      t[CHARSET_EBCDIC][b] = blank_controls(EBCDIC_500[b]);
+      t[CHARSET_EIA][b] = ' ';
+    }
+    for (const eia_code& e : EIA_CODES) {
+      t[CHARSET_EIA][e.code] = blank_controls(static_cast<uint8_t>(e.c));
+    }
+  }
+};
+
+const translation_tables& tables() {
+  static const translation_tables instance;
+  return instance;
+}
+
+int (*key_check)() = nullptr;
+
+void end_input() {
+  input_close();
+  input.ended = 1;
+  input.cur = nullptr;
+  input.pos = input.len = 0;
+}
+
+}  // namespace
+
+const uint8_t* input_translation(int charset) {
+  if (charset < CHARSET_ASCII || charset > CHARSET_EIA) charset = CHARSET_ASCII;
+  return tables().t[charset].data();
+}
+
+void input_set_key_check(int (*key_pressed)()) { key_check = key_pressed; }
+
+int input_open(const char* file_name, int charset) {
+  input_close();
+  input.ended = 0;
+  input.stopped = 0;
+  input.pos = input.len = input.prev_len = 0;
+  input.cur = nullptr;
+  input.base = 0;
+  input.length = 0;
+  input.block_start = 0;
+  input.pushed = 0;
+  input.table = input_translation(charset);
+  for (uint8_t*& b : input.buffers) {
+    if (!b) b = new uint8_t[INPUT_CHUNK];
+  }
+  std::string path = dos_existing_path(file_name);
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return 0;
+  }
+  input.fd = fd;
+  input.length = st.st_size;
+  return 1;
+}
+
+void input_close() {
+  if (input.fd >= 0) ::close(input.fd);
+  input.fd = -1;
+}
+
+int input_is_open() { return input.fd >= 0; }
+int64_t input_file_length() { return input.length; }
+int64_t input_bytes_read() { return input.base + static_cast<int64_t>(input.len); }
+int input_was_stopped() { return input.stopped; }
+
+// The figures go through the 32-bit percentage of working(); large files are
+// counted in KB so that done x 100 stays in range.
+void input_show_progress() {
+  int64_t done = input.base + static_cast<int64_t>(input.len);
+  int64_t total = input.length;
+  while (total > 20000000) {
+    total >>= 10;
+    done >>= 10;
+  }
+  working(static_cast<long>(done), static_cast<long>(total));
+}
+
+void input_reset() {
+  input_close();
+  for (uint8_t* b : input.buffers) delete[] b;
+  input = input_state{};
+  key_check = nullptr;
+}
+
+int next_char_refill() {
+  if (input.ended || input.stopped || input.fd < 0) return INPUT_END;
+  if (key_check && key_check()) {
+    if (ask_yes_no("BREAK - stop reading this file?") == 1) {
+      input.stopped = 1;
+      return INPUT_END;
+    }
+  }
+  if (input.cur) input_show_progress();
+  // The chunk just finished stays readable for the text of a block that
+  // began in it.
+  int next = input.cur ? 1 - input.current : input.current;
+  uint8_t* buf = input.buffers[next];
+  ssize_t n;
+  do {
+    n = ::read(input.fd, buf, INPUT_CHUNK);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    int64_t at = input.base + static_cast<int64_t>(input.len);
+    end_input();
+    input.base = at;
+    return INPUT_END;
+  }
+  const uint8_t* t = input.table;
+  for (ssize_t i = 0; i < n; ++i) buf[i] = t[buf[i]];
+  if (input.cur) {
+    input.base += static_cast<int64_t>(input.len);
+    input.prev_len = input.len;
+  }
+  input.current = next;
+  input.cur = buf;
+  input.len = static_cast<size_t>(n);
+  input.pos = 1;
+  return buf[0];
+}
+
+void push_back(int c) {
+  if (c == INPUT_END) return;
+  if (input.pushed >= INPUT_PUSHBACK) internal_error(61);
+  input.pushback[input.pushed++] = c;
+}
+
+void input_mark_block_start() {
+  input.block_start = input.base + static_cast<int64_t>(input.pos) - input.pushed;
+}
+
+namespace {
+
+// The buffered character at file offset `at`, or -1 when it is not held.
+int buffered_at(int64_t at) {
+  if (!input.cur) return -1;
+  if (at >= input.base) {
+    int64_t i = at - input.base;
+    return i < static_cast<int64_t>(input.len) ? input.cur[i] : -1;
+  }
+  int64_t prev_base = input.base - static_cast<int64_t>(input.prev_len);
+  if (at < prev_base) return -1;
+  return input.buffers[1 - input.current][at - prev_base];
+}
+
+}  // namespace
+
+void input_block_text(char* out, size_t max, const char* end_chars, int* unprintable) {
+  *unprintable = -1;
+  int64_t at = input.block_start;
+  int64_t prev_base = input.base - static_cast<int64_t>(input.prev_len);
+  if (at < prev_base) at = prev_base;  // the block began before what is held
+  auto is_end = [&](int c) { return c != 0 && std::strchr(end_chars, c) != nullptr; };
+  int c;
+  while ((c = buffered_at(at)) >= 0 && (is_end(c) || c == '\n')) ++at;
+  size_t n = 0;
+  while ((c = buffered_at(at)) >= 0) {
+    if (*unprintable < 0 && c != '\n' && (c < 0x20 || c > 0x7E)) *unprintable = c;
+    if (n < max) out[n++] = static_cast<char>(c == '\n' ? ' ' : c);
+    ++at;
+    if (is_end(c)) break;
+  }
+  out[n] = 0;
+}

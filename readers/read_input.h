@@ -1,0 +1,79 @@
+// Buffered character input of the readers: the data file is read in large
+// chunks, each byte translated once in place by the definition's character
+// set, then handed out one character at a time. Owns the open data file, the
+// buffers, the pushback, the BREAK check and the progress figures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum {
+  INPUT_CHUNK = 64 * 1024,  // bytes read at a time
+  INPUT_PUSHBACK = 4,       // characters that can be put back at once
+  INPUT_END = -1,
+};
+
+// Translation of the raw file bytes, by "Character Set".
+enum { CHARSET_ASCII = 0, CHARSET_EBCDIC = 1, CHARSET_EIA = 2 };
+// The translated character of every byte value for a character set: the
+// character-set mapping, then NUL, tab, CR, backspace, form feed and DEL as
+// a blank.
+const uint8_t* input_translation(int charset);
+
+struct input_state {
+  int fd = -1;
+  int ended = 0;    // the file has been read to its end (and closed)
+  int stopped = 0;  // BREAK answered Yes: every further read ends
+  const uint8_t* table = nullptr;
+  uint8_t* buffers[2] = {nullptr, nullptr};
+  int current = 0;  // buffer being read; the other keeps the chunk before it
+  const uint8_t* cur = nullptr;
+  size_t pos = 0;
+  size_t len = 0;
+  size_t prev_len = 0;
+  int64_t base = 0;  // file offset of cur[0]
+  int64_t length = 0;
+  int64_t block_start = 0;
+  int pushed = 0;
+  int pushback[INPUT_PUSHBACK] = {};
+};
+// Owned by read_input.cpp; read here only by the inline next_char().
+extern input_state input;
+
+// Opens the data file for binary reading (DOS names: "\" and any letter
+// case). 1, or 0 when it cannot be opened.
+int input_open(const char* file_name, int charset);
+// Closes the file if it is still open; the buffers stay for the next file.
+void input_close();
+// Whether the file is still open: the parser stopped before its end.
+int input_is_open();
+int64_t input_file_length();
+int64_t input_bytes_read();
+int input_was_stopped();
+// The progress figures (bytes read of the file's length) to working().
+void input_show_progress();
+void input_reset();
+
+// The BREAK check: a function that tells whether a key was pressed since the
+// last call (and takes the key). Null: no keyboard, never a BREAK.
+void input_set_key_check(int (*key_pressed)());
+
+int next_char_refill();
+// The next translated character, or INPUT_END at the end of the file (and
+// for ever after it, or after a BREAK).
+inline int next_char() {
+  if (input.pushed) return input.pushback[--input.pushed];
+  if (input.pos < input.len) return input.cur[input.pos++];
+  return next_char_refill();
+}
+// Puts one character back in front of the read position.
+void push_back(int c);
+
+// The current block starts at the next character to be read.
+void input_mark_block_start();
+// The text of the current block for messages: from its start, leading
+// end-of-block characters and line feeds skipped, up to and including its
+// end-of-block character, at most `max` characters (line feeds shown as
+// blanks). Sets *unprintable to the first character in the block that is
+// neither printable nor a line feed, else -1. Only buffered data are seen.
+void input_block_text(char* out, size_t max, const char* end_chars, int* unprintable);
