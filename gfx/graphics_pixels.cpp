@@ -2,6 +2,7 @@
 // text glyphs. They write the page bytes directly through the row-offset
 // table; runs are filled with memset and XOR runs in one pass over the row.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -29,17 +30,25 @@ i128 floor_div(i128 a, i128 b) {  // b > 0
 }
 i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
 
-// Bresenham path from (x1,y1) to (x2,y2), both ends included. Step i of the
-// major axis has minor offset round(i * d / len) with halves rounded away from
-// the start, kept incrementally; the steps that cannot reach the clip are
-// skipped by starting the error terms at the first useful step, so a long
-// line far off the page costs nothing and the path is the same as drawn whole.
+// Bresenham path from (x1,y1) to (x2,y2), both ends included. The path is
+// traced from the end with the smaller major coordinate, so that a line and
+// its reverse cover the same pixels (an XOR line can be erased from either
+// end); the dots of a dotted line still count from (x1,y1). Step i of the
+// major axis has minor offset round(i * d / len), halves rounded up, kept
+// incrementally; the steps that cannot reach the clip are skipped by starting
+// the error terms at the first useful step, so a long line far off the page
+// costs nothing and the path is the same as drawn whole.
 void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
   if (!page_ready()) return;
   const int cw = screen_state.clip_width, ch = screen_state.clip_height;
   if (cw <= 0 || ch <= 0) return;
+  const bool x_major = std::llabs(static_cast<i64>(x2) - x1) >= std::llabs(static_cast<i64>(y2) - y1);
+  const bool reversed = x_major ? x1 > x2 : y1 > y2;
+  if (reversed) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
   const i64 dx = static_cast<i64>(x2) - x1, dy = static_cast<i64>(y2) - y1;
-  const bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
   const i64 a0 = x_major ? x1 : y1, b0 = x_major ? y1 : x1;
   const i64 da = x_major ? dx : dy, db = x_major ? dy : dx;
   const int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
@@ -79,7 +88,7 @@ void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
       uint8_t& p = row_pixels(static_cast<int>(y))[x];
       if (mode == LINE_SET)
         p = value;
-      else if (mode == LINE_XOR || (i & 1) == 0)
+      else if (mode == LINE_XOR || (((reversed ? len - i : i) & 1) == 0))
         p ^= value;
     }
     r += 2 * d;

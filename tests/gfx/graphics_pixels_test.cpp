@@ -17,9 +17,15 @@ namespace {
 using Pixels = GfxTest;
 
 // An independent plain Bresenham: every pixel of the whole path, then the
-// clip. Ties of the minor axis go away from the start.
+// clip. Traced from the end with the smaller major coordinate, ties of the
+// minor axis away from it.
 std::set<std::pair<int, int>> reference_line(int x1, int y1, int x2, int y2, int cw, int ch) {
   std::set<std::pair<int, int>> out;
+  const bool x_major = std::labs(static_cast<long>(x2) - x1) >= std::labs(static_cast<long>(y2) - y1);
+  if (x_major ? x1 > x2 : y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
   const long dx = std::labs(static_cast<long>(x2) - x1), dy = std::labs(static_cast<long>(y2) - y1);
   const int sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
   const long n = std::max(dx, dy);
@@ -171,6 +177,26 @@ TEST_F(Pixels, XorDrawingTwiceRestoresThePage) {
       EXPECT_EQ(changed_since(before), 0);
     }
   }
+}
+
+TEST_F(Pixels, ALineAndItsReverseCoverTheSamePixels) {
+  enter(DISPLAY_VGA);
+  color_set(15, 0);
+  const int lines[][4] = {{0, 0, 10, 5}, {3, 1, 9, 18}, {100, 7, 7, 100}, {-40, 300, 700, 291}, {5, 9, 5, 1}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(testing::Message() << l[0] << "," << l[1] << " - " << l[2] << "," << l[3]);
+    std::fill(video_page().pixels, video_page().pixels + 640 * 480, 0);
+    gfx_line(l[0], l[1], l[2], l[3]);
+    const auto forward = page();
+    gfx_xor_line(l[2], l[3], l[0], l[1]);  // erased from the other end
+    EXPECT_TRUE(lit_pixels().empty());
+    gfx_line(l[2], l[3], l[0], l[1]);
+    EXPECT_EQ(page(), forward);
+  }
+  // The dots count from the first end given.
+  std::fill(video_page().pixels, video_page().pixels + 640 * 480, 0);
+  gfx_xor_dotted_line(9, 0, 0, 0);
+  EXPECT_EQ(lit_pixels(), (std::set<std::pair<int, int>>{{9, 0}, {7, 0}, {5, 0}, {3, 0}, {1, 0}}));
 }
 
 TEST_F(Pixels, XorShapesToggleEachPixelOnce) {
