@@ -1,0 +1,108 @@
+// Storing pads and traces as a reader does: ten million records per run,
+// with extents kept up to date. Reports records per second and the heap
+// bytes each stored record costs (blocks, their handles and the store's
+// bookkeeping), against the 10 and 18 bytes of the records themselves.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "data/aperture_records.h"
+#include "data/aperture_sets.h"
+#include "data/layer_store.h"
+#include "ui/block_store.h"
+
+namespace {
+
+constexpr long RECORDS = 10'000'000;
+
+size_t heap_in_use() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+std::vector<uint8_t> make_list() {
+  std::vector<uint8_t> list(aperture_list_bytes(4));
+  encode_set_header({APERTURE_LIST_VERSION, 4, 1, 0}, list.data());
+  for (int p = 0; p < 4; ++p) {
+    aperture_entry e;
+    e.type_byte = p == 3 ? APT_RECTANGLE : APT_ROUND;
+    e.set_x(100000 + 20000 * p);
+    e.set_y(50000);
+    encode_aperture_entry(e, aperture_entry_at(list.data(), p));
+  }
+  return list;
+}
+
+void clean() {
+  block_store_reset();
+  layer_table_reset();
+  layer_store_reset();
+}
+
+// pad_share of every 8 records are pads, the rest traces; the aperture
+// changes every 16 records, as a photoplot's runs of one D code do.
+void store_records(benchmark::State& state, int pad_share) {
+  std::vector<uint8_t> list = make_list();
+  long pads = 0;
+  long traces = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clean();
+    aperture_set_install(0, list.data());
+    size_t before = heap_in_use();
+    state.ResumeTiming();
+
+    int32_t x = 0;
+    int32_t y = 0;
+    for (long i = 0; i < RECORDS; ++i) {
+      int position = static_cast<int>((i >> 4) & 3);
+      x += 2540;
+      if (x > 500000000) {
+        x = 0;
+        y += 2540;
+      }
+      uint8_t* r;
+      if ((i & 7) < pad_share)
+        r = store_record(0, x, y, 0, 0, position, KIND_PADS, 0, 1);
+      else
+        r = store_record(0, x, y, x + 25400, y, position, KIND_TRACES, 0, 1);
+      if (!r) {
+        state.SkipWithError("store_record failed");
+        break;
+      }
+    }
+
+    state.PauseTiming();
+    bytes = heap_in_use() - before;
+    pads = layer_table[0].block_count[KIND_PADS];
+    traces = layer_table[0].block_count[KIND_TRACES];
+    state.ResumeTiming();
+  }
+  clean();
+  aperture_sets_reset();
+
+  long pad_records = RECORDS / 8 * pad_share;
+  long trace_records = RECORDS - pad_records;
+  double payload = 10.0 * pad_records + 18.0 * trace_records;
+  state.SetItemsProcessed(state.iterations() * RECORDS);
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(RECORDS), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes/record"] = static_cast<double>(bytes) / RECORDS;
+  state.counters["over_payload_%"] = (static_cast<double>(bytes) / payload - 1.0) * 100.0;
+  state.counters["blocks"] = static_cast<double>(pads + traces);
+}
+
+void BM_StorePads(benchmark::State& state) { store_records(state, 8); }
+void BM_StoreTraces(benchmark::State& state) { store_records(state, 0); }
+void BM_StoreHalfPadsHalfTraces(benchmark::State& state) { store_records(state, 4); }
+
+BENCHMARK(BM_StorePads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreTraces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreHalfPadsHalfTraces)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

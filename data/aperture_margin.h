@@ -1,0 +1,42 @@
+// The half-size box by which every stored item is widened for extents,
+// computed from the item's aperture entry (or drill rack entry), with a cache
+// of the last position asked for, and the check that a layer's aperture set
+// is there to draw it with.
+#pragma once
+
+#include <cstdint>
+
+// Offsets from an item's position: (-half-width, -half-height, +half-width,
+// +half-height); for a custom aperture its own bounding box.
+struct aperture_margins {
+  int32_t min_x = 0;
+  int32_t min_y = 0;
+  int32_t max_x = 0;
+  int32_t max_y = 0;
+};
+
+struct aperture_margin_cache {
+  const uint8_t* set = nullptr;
+  int position = -1;
+  bool valid = false;
+  aperture_margins margins;
+};
+// Owned by aperture_margin.cpp; read inline on the storing hot path.
+extern aperture_margin_cache margin_cache;
+
+const aperture_margins& aperture_margin_compute(const uint8_t* set_image, int position);
+
+// The margins of `position` in the list or rack image `set_image` (null: no
+// list, zero margins). Asking again for the same set and position returns the
+// cached values; entry types 12-15 of a list leave the margins as they were.
+inline const aperture_margins& aperture_margin(const uint8_t* set_image, int position) {
+  if (margin_cache.valid && margin_cache.set == set_image && margin_cache.position == position)
+    return margin_cache.margins;
+  return aperture_margin_compute(set_image, position);
+}
+// Must be called whenever an entry of a loaded list or rack changes in place
+// (the cache is keyed on the image and the position only).
+void aperture_margin_forget();
+
+// 1 when the layer can be drawn; otherwise shows why not and returns 0.
+int check_aperture_set_loaded(int layer);

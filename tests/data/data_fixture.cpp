@@ -1,0 +1,107 @@
+#include "tests/data/data_fixture.h"
+
+#include <cstdlib>
+
+#include "data/aperture_margin.h"
+#include "data/aperture_sets.h"
+#include "data/far_table.h"
+#include "data/heap.h"
+#include "data/layer_store.h"
+#include "platform/ems.h"
+#include "platform/memory.h"
+#include "ui/block_store.h"
+#include "ui/messages.h"
+
+void DataTest::SetUp() {
+  block_store_reset();
+  memory_set_limit(0);
+  ems_set_pool_pages(0);
+  layer_table_reset();
+  layer_store_reset();
+  aperture_sets_reset();
+  far_table_reset();
+  heap_reset();
+}
+
+void DataTest::TearDown() {
+  for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
+  block_store_reset();
+  memory_set_limit(0);
+  ems_reset();
+  messages_reset();
+  aperture_sets_reset();
+  far_table_reset();
+  unsetenv("TMP");
+}
+
+void DataTest::start_store(int ems_pages, bool swap, size_t ordinary_bytes) {
+  ems_set_pool_pages(ems_pages);
+  std::string dir = swap ? tmp_.path() : tmp_.file("missing");
+  setenv("TMP", dir.c_str(), 1);
+  block_store_init();
+  if (ordinary_bytes) memory_set_limit(memory_in_use() + ordinary_bytes);
+}
+
+aperture_entry make_entry(int type, int32_t x, int32_t y) {
+  aperture_entry e;
+  e.type_byte = static_cast<uint8_t>(type);
+  e.set_x(x);
+  e.set_y(y);
+  return e;
+}
+
+uint8_t* DataTest::install_list(int set, const std::vector<aperture_entry>& entries) {
+  std::vector<uint8_t> image(aperture_list_bytes(static_cast<int>(entries.size())));
+  encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(entries.size()), 1, 0},
+                    image.data());
+  for (size_t p = 0; p < entries.size(); ++p)
+    encode_aperture_entry(entries[p], aperture_entry_at(image.data(), static_cast<int>(p)));
+  images_.push_back(std::move(image));
+  aperture_set_install(set, images_.back().data());
+  return images_.back().data();
+}
+
+uint8_t* DataTest::install_rack(const std::vector<int32_t>& diameters) {
+  std::vector<uint8_t> image(rack_bytes(static_cast<int>(diameters.size())));
+  encode_set_header({RACK_VERSION, static_cast<int16_t>(diameters.size()), 1, 0}, image.data());
+  for (size_t p = 0; p < diameters.size(); ++p) {
+    rack_entry e;
+    e.diameter = diameters[p];
+    encode_rack_entry(e, rack_entry_at(image.data(), static_cast<int>(p)));
+  }
+  images_.push_back(std::move(image));
+  aperture_set_install(RACK_SET, images_.back().data());
+  return images_.back().data();
+}
+
+std::vector<std::vector<uint8_t>> chain_records(int layer, int kind) {
+  std::vector<std::vector<uint8_t>> out;
+  const layer_record& l = layer_table[layer];
+  int size = record_kinds[kind].record_size;
+  block_ref ref = l.first_block[kind];
+  block_ref prev;
+  while (!block_is_null(ref)) {
+    auto* b = static_cast<const uint8_t*>(block_map(&ref, 0));
+    EXPECT_TRUE(block_prev(b) == prev) << "previous-block handle";
+    EXPECT_GE(block_count(b), 0);
+    EXPECT_LE(block_count(b), record_kinds[kind].per_block);
+    for (int i = 0; i < block_count(b); ++i) {
+      const uint8_t* r = block_record(b, kind, i);
+      out.emplace_back(r, r + size);
+    }
+    prev = ref;
+    ref = block_next(b);
+  }
+  EXPECT_TRUE(l.last_block[kind] == prev) << "last-block handle";
+  return out;
+}
+
+int chain_blocks(int layer, int kind) {
+  int n = 0;
+  block_ref ref = layer_table[layer].first_block[kind];
+  while (!block_is_null(ref)) {
+    ++n;
+    ref = block_next(static_cast<const uint8_t*>(block_map(&ref, 0)));
+  }
+  return n;
+}
