@@ -43,7 +43,6 @@ const plane_spreader SPREAD;
 struct screen_rect {
   int x1, y1, x2, y2;  // corners on the page at save time, x1 <= x2, y1 <= y2
   int bytes_per_row;   // m: plane bytes of one row
-  uint8_t left_mask, right_mask;
   int planes;
   int strip_rows;
   int strips;
@@ -70,7 +69,8 @@ uint64_t page_group(const uint8_t* row, int column) {
   return v;
 }
 
-// Writes plane k of one saved row back into page row y, pixels xa..xb only.
+// Writes plane k of one saved row back into page row y, pixels xa..xb only:
+// the edge bytes are merged bit by bit, as their masks would.
 void restore_row(const screen_rect* h, const uint8_t* saved, int k, uint8_t* row, int xa, int xb,
                  bool single_plane) {
   const int first_column = h->x1 / 8;
@@ -113,9 +113,6 @@ screen_rect* rect_save(int x1, int y1, int x2, int y2) {
   h->y2 = y2;
   const bool one_byte = x1 / 8 == x2 / 8;
   h->bytes_per_row = x2 / 8 - x1 / 8 + 1 + (one_byte ? 0 : 1);
-  h->left_mask = static_cast<uint8_t>(0xFF >> (x1 % 8));
-  h->right_mask = static_cast<uint8_t>(0xFF << (7 - x2 % 8));
-  if (one_byte) h->left_mask &= h->right_mask;
   h->planes = gfx_detail::two_color_page() ? 1 : MAX_PLANES;
   const int rows = y2 - y1 + 1;
   h->strip_rows = BLOCK_MAX_SIZE / h->bytes_per_row;
