@@ -1,0 +1,81 @@
+// shapewright-batch compile IN.CAT OUT.CAP
+// Compiles an aperture description as the editor does and writes the
+// compiled aperture as Generate does. Exit status 0 when written, 1 when the
+// description did not compile (its messages on standard error), 2 for bad
+// usage or a file that cannot be read or written.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "aper/generator.h"
+#include "apps/shapewright-batch/description_file.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr int EXIT_WRITTEN = 0;
+constexpr int EXIT_NOT_COMPILED = 1;
+constexpr int EXIT_TROUBLE = 2;
+
+std::vector<std::string> shown;
+
+void collect(int, const char* text) { shown.emplace_back(text); }
+
+void fatal_to_stderr(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+}
+
+// A message as the message window shows it, without the line feed or blank
+// that only places it in the window.
+void print_message(const std::string& text) {
+  size_t start = !text.empty() && (text[0] == '\n' || text[0] == ' ') ? 1 : 0;
+  std::fprintf(stderr, "%s\n", text.c_str() + start);
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: shapewright-batch compile IN.CAT OUT.CAP\n");
+  return EXIT_TROUBLE;
+}
+
+int compile_file(const std::string& in_name, const std::string& out_name) {
+  std::string text;
+  if (!read_description(dos_path(in_name), text)) {
+    std::fprintf(stderr, TXT_READ_FAILURE, in_name.c_str());
+    std::fputc('\n', stderr);
+    return EXIT_TROUBLE;
+  }
+
+  compile_description(text.c_str());
+  if (cap_length() == 0) {
+    for (const auto& message : shown) print_message(message);
+    // A description that draws nothing fails without a message of its own.
+    if (shown.empty()) print_message(TXT_NOTHING_LOADED);
+    return EXIT_NOT_COMPILED;
+  }
+
+  std::string out_path = dos_path(out_name);
+  std::FILE* file = std::fopen(out_path.c_str(), "wb");
+  size_t length = static_cast<size_t>(cap_length());
+  bool written = file && std::fwrite(compiled_aperture(), 1, length, file) == length;
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written) {
+    if (file) std::remove(out_path.c_str());
+    std::fprintf(stderr, TXT_WRITE_FAILURE, out_name.c_str());
+    std::fputc('\n', stderr);
+    return EXIT_TROUBLE;
+  }
+  return EXIT_WRITTEN;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4 || std::strcmp(argv[1], "compile") != 0) return usage();
+  message_sink sink{};
+  sink.show = collect;
+  sink.fatal_text = fatal_to_stderr;
+  message_sink_install(&sink);
+  return compile_file(argv[2], argv[3]);
+}

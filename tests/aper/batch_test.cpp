@@ -1,0 +1,150 @@
+// shapewright-batch run as a process: the bytes it writes, its messages on
+// standard error and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/aper/aper_test_util.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct run_result {
+  int status;
+  std::string errors;
+  std::string output;
+};
+
+run_result run_batch(const temp_dir& dir, const std::string& arguments) {
+  std::string command = "cd '" + dir.path() + "' && '" + TARN_BIN_DIR +
+                        "/shapewright-batch' " + arguments + " > stdout.txt 2> stderr.txt";
+  int raw = std::system(command.c_str());
+  run_result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.errors = dir.read("stderr.txt");
+  r.output = dir.read("stdout.txt");
+  return r;
+}
+
+std::string bytes_of(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+struct batch_case {
+  const char* name;
+  std::string cat;
+  int status;
+  std::string cap_hex;  // expected OUT.CAP; empty: no file written
+  std::string errors;
+};
+
+TEST(ShapewrightBatch, CompilesDescriptionFiles) {
+  const batch_case cases[] = {
+      {"one line", "MM PD 1,0",
+       0, "89 00 00 00 00 00 00 00 00 00 40 42 0f 00 00 00 00 00 32 00 03 40 42 0f 00 00 00 00 00 00",
+       ""},
+      {"two lines become one", "MM:\r\nPT 0.2 PD 1,1;\r\n",
+       0, "89 00 60 79 fe ff 60 79 fe ff e0 c8 10 00 e0 c8 10 00 37 00 01 40 0d 03 00 03 40 42 0f 00 "
+          "40 42 0f 00 00",
+       ""},
+      {"tabs and high bytes are blanks", "MM\tPD\xe9" "1,0\x01",
+       0, "89 00 00 00 00 00 00 00 00 00 40 42 0f 00 00 00 00 00 32 00 03 40 42 0f 00 00 00 00 00 00",
+       ""},
+      {"not upper-cased", "mm pd 1,0", 1, "",
+       "unexpected character 'm' (must declare units at start)\n"
+       "Syntax error (must declare units at start)\n"},
+      {"syntax error", "MM PA 0,0 MX", 1, "", "Syntax error\n"},
+      {"macro check", "MM OCTAGON 0", 1, "",
+       "A zero value for outside diameter is NOT ALLOWED\nFor correct format, press <ESC> H\n"},
+      {"draws nothing", "MM", 1, "", "Nothing loaded\n"},
+      {"blank file", "   \n", 1, "", "Syntax error (must declare units at start)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    dir.write("IN.CAT", c.cat);
+    run_result r = run_batch(dir, "compile IN.CAT OUT.CAP");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(std::filesystem::exists(dir.file("OUT.CAP")), !c.cap_hex.empty());
+    if (!c.cap_hex.empty()) {
+      EXPECT_EQ(dir.read("OUT.CAP"), bytes_of(hex_bytes(c.cap_hex)));
+    }
+  }
+}
+
+TEST(ShapewrightBatch, WritesWhatTheCompilerCompiled) {
+  const char* text = "INCH,MX,MY,RT90: THERMAL50,40,10,4,1,45,360;";
+  temp_dir dir;
+  dir.write("HELP.CAT", text);
+  run_result r = run_batch(dir, "compile HELP.CAT HELP.CAP");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(dir.read("HELP.CAP"), bytes_of(compile_text(text).file));
+}
+
+TEST(ShapewrightBatch, ReadsAtMost8000Characters) {
+  // What lies past character 8000 is not read. Long numbers fill the text
+  // without a separator run the scanner would refuse.
+  std::string number = std::string(78, '0') + "1";
+  std::string text = "MM PU";
+  for (int pair = 0; pair < 48; ++pair) text += " " + number + "," + number + "      ";
+  ASSERT_LT(text.size(), 8000u);
+  text.resize(8000, ' ');
+  temp_dir dir;
+  dir.write("LONG.CAT", text + "$$$");
+  run_result r = run_batch(dir, "compile LONG.CAT LONG.CAP");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(dir.read("LONG.CAP"), bytes_of(compile_text(text).file));
+}
+
+TEST(ShapewrightBatch, FindsFilesAsDosDoes) {
+  temp_dir dir;
+  std::filesystem::create_directory(dir.file("Shapes"));
+  dir.write("Shapes/pad.cat", "MM PD 1,0");
+  run_result r = run_batch(dir, "compile 'SHAPES\\PAD.CAT' 'shapes\\PAD.CAP'");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(dir.read("Shapes/PAD.CAP").size(), 30u);
+}
+
+TEST(ShapewrightBatch, OverlongTokenEndsWithStatus1) {
+  temp_dir dir;
+  dir.write("GAP.CAT", "MM" + std::string(100, '\n') + "PD 1,1");
+  run_result r = run_batch(dir, "compile GAP.CAT GAP.CAP");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors, "yylex: Token buffer overflow\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("GAP.CAP")));
+}
+
+TEST(ShapewrightBatch, BadUsageAndUnreadableFiles) {
+  temp_dir dir;
+  dir.write("EMPTY.CAT", "");
+  dir.write("OK.CAT", "MM PD 1,1");
+  std::filesystem::create_directory(dir.file("sub"));
+  struct usage_case {
+    const char* arguments;
+    const char* errors;
+  };
+  const usage_case cases[] = {
+      {"", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
+      {"compile OK.CAT", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
+      {"build OK.CAT OUT.CAP", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
+      {"compile OK.CAT OUT.CAP extra", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
+      {"compile MISSING.CAT OUT.CAP", "error reading \"MISSING.CAT\"\n"},
+      {"compile EMPTY.CAT OUT.CAP", "error reading \"EMPTY.CAT\"\n"},
+      {"compile sub OUT.CAP", "error reading \"sub\"\n"},
+      {"compile OK.CAT nodir/OUT.CAP",
+       "disk full or other error writing \"nodir/OUT.CAP\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    run_result r = run_batch(dir, c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.CAP")));
+  }
+}
+
+}  // namespace
