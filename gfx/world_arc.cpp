@@ -1,0 +1,335 @@
+// Thick arcs and rings. The ring is worked out row by row from the two circle
+// half-widths, and each row is cut to the swept sector by solving where the
+// two end rays cross it, so that only the visible rows are visited whatever
+// the radius.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gfx/graphics_device.h"
+#include "gfx/world_internal.h"
+#include "gfx/world_raster.h"
+#include "gfx/world_shapes.h"
+#include "gfx/world_window.h"
+
+namespace {
+
+constexpr double TWO_PI = 6.283185308;
+constexpr double PI = 3.14159265358979323846;
+constexpr double ANGLE_TOLERANCE = 0.001;
+constexpr double RAY_TOLERANCE = 1e-7;
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+double normalise(double a) {
+  while (a < 0.0) a += TWO_PI;
+  while (a >= TWO_PI) a -= TWO_PI;
+  return a;
+}
+
+// Whether angle a lies on the counter-clockwise sweep from `from` to `to`
+// (equal angles: the full circle), with a small tolerance at both limits.
+bool angle_in_sweep(double a, double from, double to) {
+  double span = normalise(to - from);
+  if (span == 0.0) return true;
+  double rel = normalise(a - from);
+  return rel <= span + ANGLE_TOLERANCE || rel >= TWO_PI - ANGLE_TOLERANCE;
+}
+
+// The swept sector in design space, as the two rays from the centre.
+struct sector {
+  bool full;
+  bool narrow;  // sweep up to half a turn: inside both rays; else inside either
+  double sx, sy, ex, ey;
+};
+
+// Up to two disjoint x intervals of one row that lie in the sector.
+struct row_cut {
+  int count;
+  span_d part[2];
+};
+
+// {x : alpha x + beta >= 0}
+span_d half_line(double alpha, double beta) {
+  if (alpha > 0.0) return {-beta / alpha - RAY_TOLERANCE, INF};
+  if (alpha < 0.0) return {-INF, -beta / alpha + RAY_TOLERANCE};
+  if (beta >= 0.0) return {-INF, INF};
+  return {1.0, -1.0};
+}
+
+row_cut sector_row(const sector& s, double y) {
+  row_cut cut{0, {}};
+  if (s.full) {
+    cut.part[cut.count++] = {-INF, INF};
+    return cut;
+  }
+  // Left of the start ray and right of the end ray (counter-clockwise).
+  span_d a = half_line(-s.sy, s.sx * y);
+  span_d b = half_line(s.ey, -s.ex * y);
+  bool a_empty = a.lo > a.hi, b_empty = b.lo > b.hi;
+  if (s.narrow) {
+    span_d c{std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+    if (c.lo <= c.hi) cut.part[cut.count++] = c;
+    return cut;
+  }
+  if (a_empty && b_empty) return cut;
+  if (a_empty) {
+    cut.part[cut.count++] = b;
+  } else if (b_empty) {
+    cut.part[cut.count++] = a;
+  } else if (a.hi < b.lo || b.hi < a.lo) {
+    cut.part[cut.count++] = a.lo < b.lo ? a : b;
+    cut.part[cut.count++] = a.lo < b.lo ? b : a;
+  } else {
+    cut.part[cut.count++] = {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+  }
+  return cut;
+}
+
+// Draws the pixel run lo..hi (offsets from the centre column) of row y, cut
+// to the sector.
+void cut_span(const row_cut& cut, int64_t cx, int64_t lo, int64_t hi, int64_t y) {
+  if (lo > hi) return;
+  for (int i = 0; i < cut.count; ++i) {
+    double clo = cut.part[i].lo, chi = cut.part[i].hi;
+    int64_t a = clo == -INF ? lo : std::max(lo, raster_floor(std::ceil(clo)));
+    int64_t b = chi == INF ? hi : std::min(hi, raster_floor(chi));
+    if (a <= b) raster_span(cx + a, cx + b, y);
+  }
+}
+
+// The connected one-pixel boundary of an ellipse on row offset k, as up to
+// two runs (offsets from the centre column); false when the row misses it.
+bool outline_runs(double rx, double ry, int64_t k, int64_t runs[2][2], int* count) {
+  int64_t w = ellipse_half_width(rx, ry, k);
+  if (w < 0) return false;
+  int64_t kn = (k < 0 ? -k : k) + 1;
+  int64_t wn = static_cast<double>(kn) > ry ? -1 : ellipse_half_width(rx, ry, kn);
+  int64_t inner = std::min(wn + 1, w);
+  if (inner <= 0) {
+    runs[0][0] = -w;
+    runs[0][1] = w;
+    *count = 1;
+  } else {
+    runs[0][0] = -w;
+    runs[0][1] = -inner;
+    runs[1][0] = inner;
+    runs[1][1] = w;
+    *count = 2;
+  }
+  return true;
+}
+
+struct ring {
+  int64_t cx, cy;        // centre pixel (design space)
+  int64_t rox, roy;      // outer pixel radii
+  int64_t rix, riy;      // inner pixel radii
+};
+
+void fill_ring(const ring& r, const sector& s) {
+  raster_rows rows = raster_visible_rows(static_cast<double>(r.cy - r.roy),
+                                         static_cast<double>(r.cy + r.roy));
+  const bool hollow = r.rix > 0 && r.riy > 0;
+  for (int64_t y = rows.first; y <= rows.last; ++y) {
+    int64_t k = y - r.cy;
+    int64_t ho = ellipse_half_width(static_cast<double>(r.rox), static_cast<double>(r.roy), k);
+    if (ho < 0) continue;
+    row_cut cut = sector_row(s, static_cast<double>(k));
+    int64_t hi = hollow ? ellipse_half_width(static_cast<double>(r.rix), static_cast<double>(r.riy), k)
+                        : -1;
+    if (hi < 0) {
+      cut_span(cut, r.cx, -ho, ho, y);
+    } else {
+      cut_span(cut, r.cx, -ho, -hi - 1, y);
+      cut_span(cut, r.cx, hi + 1, ho, y);
+    }
+  }
+}
+
+void outline_circle(int64_t cx, int64_t cy, int64_t rx, int64_t ry, const sector& s) {
+  if (rx <= 0 || ry <= 0) {
+    // Too small to have a curve: the centre pixel, or the line it collapses to.
+    raster_rows rows = raster_visible_rows(static_cast<double>(cy - ry), static_cast<double>(cy + ry));
+    for (int64_t y = rows.first; y <= rows.last; ++y) raster_span(cx - rx, cx + rx, y);
+    return;
+  }
+  raster_rows rows = raster_visible_rows(static_cast<double>(cy - ry), static_cast<double>(cy + ry));
+  for (int64_t y = rows.first; y <= rows.last; ++y) {
+    int64_t k = y - cy;
+    int64_t runs[2][2];
+    int count = 0;
+    if (!outline_runs(static_cast<double>(rx), static_cast<double>(ry), k, runs, &count)) continue;
+    row_cut cut = sector_row(s, static_cast<double>(k));
+    for (int i = 0; i < count; ++i) cut_span(cut, cx, runs[i][0], runs[i][1], y);
+  }
+}
+
+// A filled or outlined pen disc around a world point given in doubles.
+void pen_disc(double px, double py, double radius, int fill) {
+  const world_window_record& w = world_window;
+  if (px - radius > w.dx_max || px + radius < w.dx_min || py - radius > w.dy_max ||
+      py + radius < w.dy_min)
+    return;
+  pixel_radii r = ellipse_radii(radius, radius);
+  design_ellipse(design_x(px), design_y(py), r.rx, r.ry, fill ? ELLIPSE_FILLED : ELLIPSE_OUTLINE);
+}
+
+bool fits_int32(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
+
+// The cap that closes an outlined thick arc at one end: a half circle that
+// bulges away from the arc, or a straight line across the pen.
+void end_cap(double px, double py, double vx, double vy, double half, bool at_start) {
+  double len = std::sqrt(vx * vx + vy * vy);
+  if (len == 0.0) return;
+  double ux = vx / len * half, uy = vy / len * half;
+  if (round_ends) {
+    if (!fits_int32(px) || !fits_int32(py)) return;
+    int32_t ox = static_cast<int32_t>(std::trunc(ux)), oy = static_cast<int32_t>(std::trunc(uy));
+    // From the outer side to the inner side; the arc leaves its start
+    // counter-clockwise, so the start cap turns clockwise.
+    world_arc(static_cast<int32_t>(px), static_cast<int32_t>(py), ox, oy, -ox, -oy, 0,
+              at_start ? 1 : 0, 0);
+  } else {
+    double ax = px + ux, ay = py + uy, bx = px - ux, by = py - uy;
+    if (clip_world(&ax, &ay, &bx, &by, 0.0))
+      raster_line(static_cast<double>(design_x(ax)), static_cast<double>(design_y(ay)),
+                  static_cast<double>(design_x(bx)), static_cast<double>(design_y(by)));
+  }
+}
+
+// For arcs far larger than the page: whether anything of the arc can be in
+// the window enlarged by the pen width, from its end points and from where
+// the centre-line circle crosses the edges of that window.
+bool huge_arc_visible(double cx, double cy, double r, double width, double sx, double sy, double ex,
+                      double ey, bool clockwise) {
+  const world_window_record& w = world_window;
+  double left = w.dx_min - width, right = w.dx_max + width;
+  double bottom = w.dy_min - width, top = w.dy_max + width;
+  auto inside = [&](double x, double y) { return x >= left && x <= right && y >= bottom && y <= top; };
+  if (inside(cx + sx, cy + sy) || inside(cx + ex, cy + ey)) return true;
+  double from = normalise(std::atan2(sy, sx)), to = normalise(std::atan2(ey, ex));
+  if (clockwise) std::swap(from, to);
+  if (sx == ex && sy == ey) to = from;
+  auto crosses = [&](double d, bool vertical_edge, double edge) {
+    // Edge line x = edge (vertical) or y = edge, at distance d from the centre.
+    double q = (r - std::fabs(d)) * (r + std::fabs(d));
+    if (q <= 0.01) return false;
+    double h = std::sqrt(q);
+    for (int sign = -1; sign <= 1; sign += 2) {
+      double px = vertical_edge ? edge : cx + sign * h;
+      double py = vertical_edge ? cy + sign * h : edge;
+      bool on_edge = vertical_edge ? (py >= bottom && py <= top) : (px >= left && px <= right);
+      if (on_edge && angle_in_sweep(std::atan2(py - cy, px - cx), from, to)) return true;
+    }
+    return false;
+  };
+  return crosses(left - cx, true, left) || crosses(right - cx, true, right) ||
+         crosses(bottom - cy, false, bottom) || crosses(top - cy, false, top);
+}
+
+int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
+             int clockwise, int fill) {
+  const world_window_record& w = world_window;
+  const double fcx = cx, fcy = cy;
+  double fsx = sx, fsy = sy, fex = ex, fey = ey;
+  double radius;
+  if (sx == 0) {
+    radius = std::fabs(fsy);
+  } else if (sy == 0) {
+    radius = std::fabs(fsx);
+  } else if (ex == 0) {
+    radius = std::fabs(fey);
+  } else if (ey == 0) {
+    radius = std::fabs(fex);
+  } else {
+    radius = std::sqrt(fsx * fsx + fsy * fsy);
+  }
+  const double pen = std::fabs(static_cast<double>(width));
+  const double half = pen * 0.5;
+  const double outer = radius + half;
+  const double inner = std::max(0.0, radius - half);
+  if (fcx - outer > w.dx_max || fcx + outer < w.dx_min || fcy - outer > w.dy_max ||
+      fcy + outer < w.dy_min)
+    return 0;
+
+  const double ys = design_y_scale();
+  const bool aspect = aspect_display();
+  ring r;
+  r.cx = design_x(fcx);
+  r.cy = design_y(fcy);
+  r.rox = raster_floor(outer * w.x_scale);
+  r.roy = aspect ? raster_floor(outer * ys) : r.rox;
+  r.rix = raster_floor(inner * w.x_scale);
+  r.riy = aspect ? raster_floor(inner * ys) : r.rix;
+  if (r.rox == 0 || r.roy == 0) {
+    raster_pixel(r.cx, r.cy);
+    return 1;
+  }
+  const int64_t pen_pixels = raster_floor(pen * w.x_scale);
+  if (r.riy > raster_height() &&
+      !huge_arc_visible(fcx, fcy, radius, pen, fsx, fsy, fex, fey, clockwise != 0))
+    return 0;
+
+  if (clockwise) {
+    std::swap(fsx, fex);
+    std::swap(fsy, fey);
+  }
+  sector s;
+  s.sx = fsx * w.x_scale;
+  s.sy = fsy * ys;
+  s.ex = fex * w.x_scale;
+  s.ey = fey * ys;
+  double cross = s.sx * s.ey - s.sy * s.ex;
+  double dot = s.sx * s.ex + s.sy * s.ey;
+  // Ends in the same direction (identical vectors included) meet on the
+  // circle: the full ring.
+  s.full = cross == 0.0 && dot >= 0.0;
+  s.narrow = cross > 0.0 || (cross == 0.0 && dot < 0.0);
+  if (!s.full) {
+    const double vs = aspect ? ys : w.x_scale;
+    int64_t psx = raster_floor(std::trunc(fsx * w.x_scale)), psy = raster_floor(std::trunc(fsy * vs));
+    int64_t pex = raster_floor(std::trunc(fex * w.x_scale)), pey = raster_floor(std::trunc(fey * vs));
+    if (psx == pex && psy == pey) {
+      bool on_centre = psx == 0 && psy == 0;
+      if (arc_same_pixel_rule == ARC_RULE_SHAPEWRIGHT || on_centre) {
+        if (round_ends) pen_disc(fcx + fsx, fcy + fsy, half, fill);
+        return 1;
+      }
+      // The end just counter-clockwise past the start is a full circle whose
+      // end point was rounded; just clockwise of it, an arc with a hair gap.
+      double sweep = normalise(std::atan2(fsx * fey - fsy * fex, fsx * fex + fsy * fey));
+      if (sweep < PI) s.full = true;
+    }
+  }
+
+  if (fill && pen_pixels > 1) {
+    fill_ring(r, s);
+    if (round_ends && !s.full) {
+      pen_disc(fcx + fsx, fcy + fsy, half, 1);
+      pen_disc(fcx + fex, fcy + fey, half, 1);
+    }
+    return 1;
+  }
+  outline_circle(r.cx, r.cy, r.rix, r.riy, s);
+  if (pen_pixels > 1) {
+    outline_circle(r.cx, r.cy, r.rox, r.roy, s);
+    if (!s.full) {
+      end_cap(fcx + fsx, fcy + fsy, fsx, fsy, half, true);
+      end_cap(fcx + fex, fcy + fey, fex, fey, half, false);
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+              int32_t width, int clockwise, int fill) {
+  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
+  return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill);
+}
+
+int world_arc_xor(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+                  int32_t width, int clockwise, int fill) {
+  raster_scope scope(world_window.y_flipped != 0, true);
+  return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill);
+}

@@ -1,0 +1,169 @@
+// Span emitters and the small geometry shared by the world shapes.
+#include "gfx/world_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/graphics_device.h"
+#include "gfx/world_window.h"
+
+raster_context raster;
+
+namespace {
+
+constexpr double LIMIT = 4611686018427387904.0;  // 2^62
+constexpr double EDGE_TOLERANCE = 1e-7;
+
+int64_t page_row(int64_t y) { return raster.mirror ? raster_height() - 1 - y : y; }
+
+}  // namespace
+
+int64_t raster_floor(double v) {
+  if (!(v > -LIMIT)) return v != v ? 0 : -static_cast<int64_t>(LIMIT);
+  if (!(v < LIMIT)) return static_cast<int64_t>(LIMIT);
+  return static_cast<int64_t>(std::floor(v));
+}
+
+int64_t raster_round(double v) { return raster_floor(v + 0.5); }
+
+int64_t raster_width() { return screen_state.clip_width; }
+int64_t raster_height() { return screen_state.clip_height; }
+
+void raster_span(int64_t x1, int64_t x2, int64_t y) {
+  int64_t w = raster_width();
+  if (y < 0 || y >= raster_height()) return;
+  if (x1 < 0) x1 = 0;
+  if (x2 > w - 1) x2 = w - 1;
+  if (x1 > x2) return;
+  int row = static_cast<int>(page_row(y));
+  if (raster.xor_mode) {
+    for (int64_t x = x1; x <= x2; ++x) gfx_xor_pixel(static_cast<int>(x), row);
+  } else {
+    gfx_span(static_cast<int>(x1), static_cast<int>(x2), row);
+  }
+}
+
+void raster_pixel(int64_t x, int64_t y) { raster_span(x, x, y); }
+
+void raster_line(double x1, double y1, double x2, double y2) {
+  // Liang-Barsky against the area so that the traced line never runs across
+  // pixels that are clipped away one by one.
+  double w = static_cast<double>(raster_width() - 1);
+  double h = static_cast<double>(raster_height() - 1);
+  if (w < 0 || h < 0) return;
+  double dx = x2 - x1;
+  double dy = y2 - y1;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 + 0.5, w + 0.5 - x1, y1 + 0.5, h + 0.5 - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (t > t1) return;
+      if (t > t0) t0 = t;
+    } else {
+      if (t < t0) return;
+      if (t < t1) t1 = t;
+    }
+  }
+  int64_t ax = std::clamp<int64_t>(raster_round(x1 + t0 * dx), 0, raster_width() - 1);
+  int64_t ay = std::clamp<int64_t>(raster_round(y1 + t0 * dy), 0, raster_height() - 1);
+  int64_t bx = std::clamp<int64_t>(raster_round(x1 + t1 * dx), 0, raster_width() - 1);
+  int64_t by = std::clamp<int64_t>(raster_round(y1 + t1 * dy), 0, raster_height() - 1);
+  if (ay == by) {
+    raster_span(std::min(ax, bx), std::max(ax, bx), ay);
+    return;
+  }
+  int pa = static_cast<int>(page_row(ay));
+  int pb = static_cast<int>(page_row(by));
+  if (raster.xor_mode) {
+    gfx_xor_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);
+  } else {
+    gfx_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);
+  }
+}
+
+raster_rows raster_visible_rows(double lo, double hi) {
+  raster_rows r;
+  double top = static_cast<double>(raster_height() - 1);
+  r.first = lo <= 0.0 ? 0 : raster_floor(std::ceil(lo - EDGE_TOLERANCE));
+  r.last = hi >= top ? raster_height() - 1 : raster_floor(hi + EDGE_TOLERANCE);
+  if (r.first < 0) r.first = 0;
+  if (r.last > raster_height() - 1) r.last = raster_height() - 1;
+  return r;
+}
+
+int64_t ellipse_half_width(double rx, double ry, int64_t k) {
+  double kk = static_cast<double>(k < 0 ? -k : k);
+  if (kk > ry) return -1;
+  double b = ry + 0.5;
+  double q = kk / b;
+  return raster_floor((rx + 0.5) * std::sqrt(std::max(0.0, 1.0 - q * q)) + 1e-9);
+}
+
+void raster_span_d(double lo, double hi, int64_t y) {
+  if (!(lo <= hi)) return;
+  double w = static_cast<double>(raster_width());
+  if (hi < -1.0 || lo > w) return;
+  if (lo < -1.0) lo = -1.0;
+  if (hi > w) hi = w;
+  raster_span(raster_floor(std::ceil(lo - EDGE_TOLERANCE)), raster_floor(hi + EDGE_TOLERANCE), y);
+}
+
+span_d convex_row(const double* xs, const double* ys, int n, double y) {
+  span_d s{1.0, -1.0};
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    int j = i + 1 == n ? 0 : i + 1;
+    double ya = ys[i], yb = ys[j];
+    double lo = std::min(ya, yb), hi = std::max(ya, yb);
+    if (y < lo - EDGE_TOLERANCE || y > hi + EDGE_TOLERANCE) continue;
+    double xa, xb;
+    if (hi - lo <= EDGE_TOLERANCE) {
+      xa = std::min(xs[i], xs[j]);
+      xb = std::max(xs[i], xs[j]);
+    } else {
+      double t = std::clamp((y - ya) / (yb - ya), 0.0, 1.0);
+      xa = xb = xs[i] + t * (xs[j] - xs[i]);
+    }
+    if (!any) {
+      s.lo = xa;
+      s.hi = xb;
+      any = true;
+    } else {
+      s.lo = std::min(s.lo, xa);
+      s.hi = std::max(s.hi, xb);
+    }
+  }
+  return s;
+}
+
+void fill_convex(const double* xs, const double* ys, int n) {
+  double lo = ys[0], hi = ys[0];
+  for (int i = 1; i < n; ++i) {
+    lo = std::min(lo, ys[i]);
+    hi = std::max(hi, ys[i]);
+  }
+  raster_rows rows = raster_visible_rows(lo, hi);
+  for (int64_t y = rows.first; y <= rows.last; ++y) {
+    span_d s = convex_row(xs, ys, n, static_cast<double>(y));
+    raster_span_d(s.lo, s.hi, y);
+  }
+}
+
+void outline_polygon(const double* xs, const double* ys, int n) {
+  for (int i = 0; i < n; ++i) {
+    int j = i + 1 == n ? 0 : i + 1;
+    raster_line(xs[i], ys[i], xs[j], ys[j]);
+  }
+}
+
+double design_xd(double wx) { return (wx - world_window.dx_min) * world_window.x_scale - 0.5; }
+double design_yd(double wy) { return (wy - world_window.dy_min) * design_y_scale() - 0.5; }
+int64_t design_x(double wx) { return raster_floor((wx - world_window.dx_min) * world_window.x_scale); }
+int64_t design_y(double wy) { return raster_floor((wy - world_window.dy_min) * design_y_scale()); }
+double design_y_scale() { return std::fabs(world_window.y_scale); }

@@ -1,0 +1,130 @@
+// Test helpers for the world shapes: a headless page of a display type with a
+// drawing area, and coverage checks of what a shape drew against where it
+// must and must not draw.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "gfx/graphics_device.h"
+#include "gfx/view_navigation.h"
+#include "gfx/world_shapes.h"
+#include "gfx/world_window.h"
+#include "platform/video.h"
+
+// A page of `type` with the drawing area area_w x area_h in force as the clip.
+inline void page_setup(int type, int area_w, int area_h) {
+  graphics_reset();
+  world_window_reset();
+  world_shapes_reset();
+  view_reset();
+  display_force_type(type);
+  display_compute_geometry();
+  graphics_enter();
+  area_set(area_w, area_h);
+  full_screen_pop();
+  color_set(type <= DISPLAY_CGA ? 1 : 15, 0);
+}
+
+inline void page_clear() {
+  video_graphics_page& p = video_page();
+  std::memset(p.pixels, 0, static_cast<size_t>(p.width) * p.height);
+}
+
+// Pixels set anywhere on the page, and outside the drawing area.
+inline long page_count() {
+  const video_graphics_page& p = video_page();
+  long n = 0;
+  for (long i = 0; i < static_cast<long>(p.width) * p.height; ++i) n += p.pixels[i] != 0;
+  return n;
+}
+
+inline long outside_area_count() {
+  long n = 0;
+  for (int y = 0; y < screen_state.screen_height; ++y)
+    for (int x = 0; x < screen_state.screen_width; ++x)
+      if ((x >= screen_state.area_width || y >= screen_state.area_height) && gfx_get_pixel(x, y))
+        ++n;
+  return n;
+}
+
+inline long area_count() { return page_count() - outside_area_count(); }
+
+// The world point at the centre of pixel (x, y) of the clip area.
+inline double pixel_world_x(int x) {
+  return world_window.dx_min + (x + 0.5) / world_window.x_scale;
+}
+inline double pixel_world_y(int y) {
+  double ys = std::fabs(world_window.y_scale);
+  if (world_window.y_flipped) y = screen_state.clip_height - 1 - y;
+  return world_window.dy_min + (y + 0.5) / ys;
+}
+
+// Compares the area with a shape given as a signed distance in world units
+// (negative inside). Pixels deeper inside than `tolerance` pixels must be
+// set, pixels farther outside must be clear; in between anything goes.
+struct coverage_result {
+  long missing = 0;   // must be set, is not
+  long stray = 0;     // must be clear, is not
+  long drawn = 0;
+  std::string first;  // where the first fault is
+};
+
+inline coverage_result check_coverage(const std::function<double(double, double)>& distance,
+                                      double tolerance = 1.6) {
+  coverage_result r;
+  double px = 1.0 / world_window.x_scale;
+  double py = 1.0 / std::fabs(world_window.y_scale);
+  double tol = tolerance * std::max(px, py);
+  for (int y = 0; y < screen_state.clip_height; ++y) {
+    for (int x = 0; x < screen_state.clip_width; ++x) {
+      double d = distance(pixel_world_x(x), pixel_world_y(y));
+      bool set = gfx_get_pixel(x, y) != 0;
+      r.drawn += set;
+      bool fault = false;
+      if (d < -tol && !set) {
+        ++r.missing;
+        fault = true;
+      }
+      if (d > tol && set) {
+        ++r.stray;
+        fault = true;
+      }
+      if (fault && r.first.empty())
+        r.first = "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") d=" + std::to_string(d);
+    }
+  }
+  return r;
+}
+
+#define EXPECT_COVERS(result)                                                   \
+  do {                                                                          \
+    coverage_result r_ = (result);                                              \
+    EXPECT_EQ(r_.missing, 0) << r_.first;                                       \
+    EXPECT_EQ(r_.stray, 0) << r_.first;                                         \
+  } while (0)
+
+// Signed distances of the test shapes.
+inline double circle_distance(double x, double y, double cx, double cy, double r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
+
+inline double segment_distance(double x, double y, double x1, double y1, double x2, double y2) {
+  double dx = x2 - x1, dy = y2 - y1;
+  double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((x - x1) * dx + (y - y1) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+}
+
+inline double box_distance(double x, double y, double x1, double y1, double x2, double y2) {
+  double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  double hx = std::fabs(x2 - x1) / 2, hy = std::fabs(y2 - y1) / 2;
+  double qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+  double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+  return outside + std::min(std::max(qx, qy), 0.0);
+}
