@@ -29,3 +29,9 @@ void presenter_changed();
 // Shows pending changes and handles window events (keys, mouse, resizing,
 // Print Screen, closing). Headless: nothing to do.
 void presenter_pump();
+// Waits up to `milliseconds` for window events and handles them; headless it
+// returns at once (the virtual clock does not move).
+void presenter_idle(int milliseconds);
+
+// Closing the window asks the program to stop as Ctrl Break does (the break
+// handler runs); a program without a break handler simply ends (exit code 0).

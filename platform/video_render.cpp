@@ -24,6 +24,16 @@ int video_cursor_lines(int glyph_height, int* first, int* last) {
   return 1;
 }
 
+void video_shown_size(int* width, int* height) {
+  if (video_mode() == VIDEO_GRAPHICS && video_page().pixels) {
+    *width = video_page().width;
+    *height = video_page().height;
+  } else {
+    *width = video_text_columns() * 8;
+    *height = video_text_rows() * font_cp437_height(video_text_glyph_height_get());
+  }
+}
+
 double video_shown_aspect() {
   if (video_mode() == VIDEO_GRAPHICS) return video_page().pixel_aspect;
   return video_text_rows() * video_text_glyph_height_get() / 400.0;

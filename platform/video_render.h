@@ -11,6 +11,9 @@
 // hardware cursor is drawn (in the foreground colour of its cell).
 void video_render_rgb(std::vector<uint8_t>& rgb, int* width, int* height, bool cursor_on);
 
+// The size video_render_rgb gives for the page in force.
+void video_shown_size(int* width, int* height);
+
 // The aspect the page is shown with: vertical pixels per horizontal pixel of
 // equal length. The text page always fills a 640x400-shaped screen.
 double video_shown_aspect();
