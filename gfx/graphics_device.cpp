@@ -5,6 +5,7 @@
 #include "gfx/graphics_device.h"
 
 #include "gfx/graphics_device_internal.h"
+#include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/video.h"
 #include "ui/messages.h"
@@ -40,9 +41,7 @@ int bios_glyph_height(int type) {
 }
 
 // The SuperVGA boards need a moment after a mode switch; a key cuts it short.
-void board_settle_wait() {
-  // Wired to the tick wait of the key reader once the platform clock exists.
-}
+void board_settle_wait() { clock_wait_ticks_or_key(4); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/graphics_device.h"
+#include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/video.h"
 #include "tests/gfx/gfx_fixture.h"
@@ -202,6 +203,22 @@ TEST_F(Text, EnteringGraphicsInvalidatesShapeCachesAndSetsAspects) {
   EXPECT_DOUBLE_EQ(screen_state.half_aspect, 0.4);
   EXPECT_EQ(screen_state.write_mode, 2);
   EXPECT_DOUBLE_EQ(video_page().pixel_aspect, 0.7865);  // the monitor's shape
+}
+
+TEST_F(Text, SuperVgaBoardsGetTimeToSettle) {
+  struct Case {
+    int type;
+    uint32_t enter_ticks, leave_ticks;
+  };
+  const Case cases[] = {{DISPLAY_HERCULES, 0, 0}, {DISPLAY_VGA, 0, 0}, {DISPLAY_TSENG, 4, 4}, {DISPLAY_V7_HIRES, 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    clock_reset();
+    enter(c.type);
+    EXPECT_EQ(clock_waited_ticks(), c.enter_ticks);
+    graphics_leave();
+    EXPECT_EQ(clock_waited_ticks(), c.enter_ticks + c.leave_ticks);
+  }
 }
 
 TEST_F(Text, NoAdapterStaysOnTheTextScreen) {
