@@ -91,7 +91,7 @@ TEST_F(TestCard, EveryDisplayTypeShowsTheCard) {
 
 // Under a display server: shows each card in the window for a moment and
 // leaves a picture of the window contents. Run by hand:
-//   TARN_GFX_WINDOW=1 TARN_HEADLESS=0 xvfb-run build/tests/gfx_tests --gtest_filter=TestCard.InTheWindow
+//   TARN_GFX_WINDOW=1 xvfb-run -a build/tests/gfx_tests --gtest_filter=TestCard.InTheWindow
 TEST_F(TestCard, InTheWindow) {
   if (!std::getenv("TARN_GFX_WINDOW")) GTEST_SKIP() << "set TARN_GFX_WINDOW=1 under a display server";
   ASSERT_EQ(presenter_start("test card"), PRESENTER_WINDOW);
