@@ -248,8 +248,14 @@ int set_centre_offset(int axis, int has_number) {
 }
 
 int execute_block() {
-  if (!wa.pending) return 1;
   int ok = 1;
+  if (!wa.pending) {
+    // A coordinate whose block lost its exposure (an aperture selection
+    // after it) still moves.
+    wa.cur_x = wa.new_x;
+    wa.cur_y = wa.new_y;
+    return 1;
+  }
   if (wa.aperture < 0 && wa.exposure != EXPOSE_OFF) {
     report_read_error(READ_ERROR_ORDINARY, "no aperture selected - not drawn");
   } else if (wa.exposure == EXPOSE_ON) {

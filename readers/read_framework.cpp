@@ -123,7 +123,11 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   input_show_progress();
 
   int completed = 1;
-  if (input_file_length() > 0) completed = info->parse();
+  if (input_file_length() > 0) {
+    completed = info->parse();
+  } else {
+    input_close();
+  }
   read_errors_end_file();
 
   int result = 1;

@@ -1,0 +1,167 @@
+#include "tests/readers/reader_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "data/aperture_records.h"
+#include "data/aperture_sets.h"
+#include "data/far_table.h"
+#include "data/heap.h"
+#include "data/layer_store.h"
+#include "data/layer_table.h"
+#include "platform/ems.h"
+#include "platform/memory.h"
+#include "readers/read_framework.h"
+#include "ui/block_store.h"
+#include "ui/messages.h"
+
+namespace {
+
+void free_sets() {
+  for (int s = 0; s < 11; ++s) {
+    if (uint8_t* image = aperture_set(s)) free_memory(image);
+  }
+  aperture_sets_reset();
+}
+
+void dump_chain(std::vector<std::string>& out, int layer, int kind) {
+  block_ref ref = layer_table[layer].first_block[kind];
+  char line[200];
+  while (!block_is_null(ref)) {
+    auto* b = static_cast<const uint8_t*>(block_map(&ref, 0));
+    int n = block_count(b);
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* r = block_record(b, kind, i);
+      if (kind == KIND_PADS) {
+        pad_record p = decode_pad(r);
+        std::snprintf(line, sizeof line, "L%d pad %02X %d %d %d", layer + 1, p.flags, p.aperture,
+                      p.x, p.y);
+      } else if (is_arc_second_half(r)) {
+        continue;
+      } else if (is_arc_first_half(r)) {
+        trace_record s = decode_trace(r);
+        trace_record e = decode_trace(block_record(b, kind, i + 1));
+        std::snprintf(line, sizeof line, "L%d arc %02X %d %d %d %d %d %d %d %s", layer + 1,
+                      s.flags, s.aperture, s.x1, e.y1, s.x2, s.y2, e.x2, e.y2,
+                      e.aperture ? "cw" : "ccw");
+      } else {
+        trace_record t = decode_trace(r);
+        std::snprintf(line, sizeof line, "L%d trace %02X %d %d %d %d %d", layer + 1, t.flags,
+                      t.aperture, t.x1, t.y1, t.x2, t.y2);
+      }
+      out.emplace_back(line);
+    }
+    ref = block_next(b);
+  }
+}
+
+}  // namespace
+
+plotter_definition definition(int whole, int precision, int zero, int units) {
+  plotter_definition d;
+  d.whole_digits = static_cast<uint8_t>(whole);
+  d.precision = static_cast<uint8_t>(precision);
+  d.zero_suppression = static_cast<uint8_t>(zero);
+  d.units = static_cast<uint8_t>(units);
+  return d;
+}
+
+void ReaderTest::SetUp() {
+  block_store_reset();
+  memory_set_limit(0);
+  ems_set_pool_pages(0);
+  layer_table_reset();
+  layer_store_reset();
+  aperture_sets_reset();
+  far_table_reset();
+  heap_reset();
+  reading_reset();
+  setenv("TMP", tmp_.path().c_str(), 1);
+  old_cwd_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(tmp_.path());
+  block_store_set_program(BLOCK_STORE_MOTARNEX);
+  block_store_init();
+}
+
+void ReaderTest::TearDown() {
+  reading_reset();
+  for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
+  free_sets();
+  block_store_reset();
+  layer_table_reset();
+  layer_store_reset();
+  far_table_reset();
+  messages_reset();
+  unsetenv("TMP");
+  std::filesystem::current_path(old_cwd_);
+}
+
+void ReaderTest::install_list(int set, const std::vector<list_row>& rows) {
+  int n = static_cast<int>(rows.size());
+  auto* image = static_cast<uint8_t*>(alloc_memory(static_cast<size_t>(aperture_list_bytes(n))));
+  encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(n), 1, 0}, image);
+  for (int p = 0; p < n; ++p) {
+    aperture_entry e;
+    e.type_byte = static_cast<uint8_t>(rows[static_cast<size_t>(p)].type);
+    e.code = static_cast<int16_t>(rows[static_cast<size_t>(p)].code);
+    e.secondary = e.code;
+    e.r90 = static_cast<int16_t>(p);
+    e.set_x(rows[static_cast<size_t>(p)].x);
+    encode_aperture_entry(e, aperture_entry_at(image, p));
+  }
+  if (uint8_t* old = aperture_set(set)) free_memory(old);
+  aperture_set_install(set, image);
+}
+
+void ReaderTest::remove_list(int set) {
+  if (uint8_t* old = aperture_set(set)) free_memory(old);
+  aperture_set_install(set, nullptr);
+}
+
+void ReaderTest::install_rack(int drills) {
+  auto* image = static_cast<uint8_t*>(alloc_memory(static_cast<size_t>(rack_bytes(drills))));
+  encode_set_header({RACK_VERSION, static_cast<int16_t>(drills), 1, 0}, image);
+  for (int p = 0; p < drills; ++p) {
+    rack_entry e;
+    e.diameter = 100000 * (p + 1);
+    encode_rack_entry(e, rack_entry_at(image, p));
+  }
+  if (uint8_t* old = aperture_set(RACK_SET)) free_memory(old);
+  aperture_set_install(RACK_SET, image);
+}
+
+int ReaderTest::read(const std::string& data, plotter_definition pdf, int layer, int format) {
+  std::string name = "L" + std::to_string(layer + 1) + ".GBR";
+  tmp_.write(name, data);
+  const std::string& path = name;
+  layer_record& l = layer_table[layer];
+  std::memset(l.file_name, 0, sizeof l.file_name);
+  std::strncpy(l.file_name, path.c_str(), sizeof l.file_name - 1);
+  pdf_ = pdf;
+  reading_run run;
+  run.error_file = error_file_.c_str();
+  layer_job job{layer, format, &pdf_};
+  int result = -2;
+  read_layers(run, &job, 1, &result);
+  return result;
+}
+
+std::vector<std::string> ReaderTest::dump() const {
+  std::vector<std::string> out;
+  for (int l = 0; l < LAYER_COUNT; ++l) {
+    dump_chain(out, l, KIND_TRACES);
+    dump_chain(out, l, KIND_PADS);
+  }
+  return out;
+}
+
+std::vector<std::string> ReaderTest::texts(const message_capture& capture) const {
+  std::vector<std::string> out;
+  std::string prefix = tmp_.path() + "/";
+  for (std::string t : capture.texts()) {
+    for (size_t at; (at = t.find(prefix)) != std::string::npos;) t.erase(at, prefix.size());
+    out.push_back(t);
+  }
+  return out;
+}
