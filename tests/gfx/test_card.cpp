@@ -1,5 +1,6 @@
 #include "tests/gfx/test_card.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "gfx/graphics_device.h"
@@ -41,7 +42,7 @@ test_card_layout test_card_draw(bool round_trip) {
   for (int dy = -r; dy <= r; ++dy) {
     // Round on the screen: the vertical radius is r, the horizontal r / aspect.
     const double fy = static_cast<double>(dy) / r;
-    const int half = static_cast<int>((r / screen_state.aspect_ratio) * __builtin_sqrt(1 - fy * fy));
+    const int half = static_cast<int>((r / screen_state.aspect_ratio) * std::sqrt(1 - fy * fy));
     gfx_span(3 * w / 4 - half, 3 * w / 4 + half, h / 2 + dy);
   }
   color_set(12, 0);
