@@ -37,6 +37,11 @@ struct window_state {
   Uint32 last_present = 0;
   Uint32 last_pump = 0;
   bool in_pump = false;
+  // The page shape the window was last sized for, and whether the user has
+  // sized the window (then it keeps the user's size).
+  int shaped_width = 0, shaped_height = 0;
+  int asked_width = 0, asked_height = 0;
+  bool user_sized = false;
   // The scan code of a key whose character comes with the next text event;
   // NO_TEXT after a key that gave its own keystroke (its text is dropped).
   int pending_scan = -1;
@@ -129,6 +134,10 @@ void handle(const SDL_Event& e) {
           state.focused = true;
           set_capture(!state.suspended);
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (e.window.data1 != state.asked_width || e.window.data2 != state.asked_height)
+            state.user_sized = true;
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           state.focused = false;
           set_capture(false);
@@ -145,7 +154,8 @@ void handle(const SDL_Event& e) {
 SDL_Rect page_rect(int page_width, int page_height, double aspect) {
   int cw = 1, ch = 1;
   SDL_GetRendererOutputSize(state.renderer, &cw, &ch);
-  const double shown_height = page_height / aspect;
+  // The shown height is a whole number of window pixels per scale step.
+  const double shown_height = std::max(1.0, std::round(page_height / aspect));
   int n = static_cast<int>(std::min(cw / static_cast<double>(page_width), ch / shown_height));
   double w, h;
   if (n >= 1) {
@@ -164,9 +174,36 @@ SDL_Rect page_rect(int page_width, int page_height, double aspect) {
   return r;
 }
 
+int initial_scale(int width, int height) {
+  if (const char* v = std::getenv("TARN_SCALE")) {
+    int n = std::atoi(v);
+    if (n >= 1 && n <= 8) return n;
+  }
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int n = 1;
+  while (n < 8 && width * (n + 1) <= usable.w * 9 / 10 && height * (n + 1) <= usable.h * 9 / 10) ++n;
+  return n;
+}
+
+// A new page shape (another display type, text instead of graphics) gets a
+// window of a whole multiple of it, unless the user has chosen a size.
+void shape_window(int width, int height) {
+  const int shown_height = static_cast<int>(std::lround(height / video_shown_aspect()));
+  if (width == state.shaped_width && shown_height == state.shaped_height) return;
+  state.shaped_width = width;
+  state.shaped_height = shown_height;
+  if (state.user_sized) return;
+  const int n = initial_scale(width, shown_height);
+  state.asked_width = width * n;
+  state.asked_height = shown_height * n;
+  SDL_SetWindowSize(state.window, state.asked_width, state.asked_height);
+}
+
 void present() {
   int w = 0, h = 0;
   video_render_rgb(state.rgb, &w, &h, state.cursor_phase);
+  shape_window(w, h);
   if (!state.texture || w != state.texture_width || h != state.texture_height) {
     if (state.texture) SDL_DestroyTexture(state.texture);
     state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -183,18 +220,6 @@ void present() {
   SDL_RenderPresent(state.renderer);
   state.dirty = false;
   state.last_present = SDL_GetTicks();
-}
-
-int initial_scale(int width, int height) {
-  if (const char* v = std::getenv("TARN_SCALE")) {
-    int n = std::atoi(v);
-    if (n >= 1 && n <= 8) return n;
-  }
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  int n = 1;
-  while (n < 8 && width * (n + 1) <= usable.w * 9 / 10 && height * (n + 1) <= usable.h * 9 / 10) ++n;
-  return n;
 }
 
 void pump_events() {
@@ -221,6 +246,10 @@ bool sdl_window_open(const char* title, char* error, size_t size) {
   const int n = initial_scale(w, shown_height);
   state.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * n,
                                   shown_height * n, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  state.shaped_width = w;
+  state.shaped_height = shown_height;
+  state.asked_width = w * n;
+  state.asked_height = shown_height * n;
   if (state.window) {
     state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!state.renderer) state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE);
@@ -312,6 +341,12 @@ void sdl_window_page_rect(int* x, int* y, int* width, int* height) {
 void sdl_window_size(int* width, int* height) {
   *width = *height = 0;
   if (state.renderer) SDL_GetRendererOutputSize(state.renderer, width, height);
+}
+
+void sdl_window_set_size(int width, int height) {
+  if (state.window) SDL_SetWindowSize(state.window, width, height);
+  state.user_sized = true;
+  state.dirty = true;
 }
 
 bool sdl_window_read_pixels(std::vector<uint8_t>& rgb, int* width, int* height) {
