@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -127,4 +128,68 @@ inline double box_distance(double x, double y, double x1, double y1, double x2, 
   double qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
   double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
   return outside + std::min(std::max(qx, qy), 0.0);
+}
+
+// Distance to a convex polygon (vertices in order), negative inside.
+inline double polygon_distance(double x, double y, const double* xs, const double* ys, int n) {
+  double best = 1e300;
+  bool inside = true;
+  double orientation = 0;
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    orientation += (xs[j] - xs[i]) * (ys[j] + ys[i]);
+  }
+  double sign = orientation < 0 ? 1.0 : -1.0;  // counter-clockwise: inside on the left
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    best = std::min(best, segment_distance(x, y, xs[i], ys[i], xs[j], ys[j]));
+    double cross = (xs[j] - xs[i]) * (y - ys[i]) - (ys[j] - ys[i]) * (x - xs[i]);
+    if (sign * cross < 0) inside = false;
+  }
+  return inside ? -best : best;
+}
+
+// First-order distance to an axis-parallel ellipse (accurate near its edge).
+inline double ellipse_distance(double x, double y, double cx, double cy, double a, double b) {
+  double u = (x - cx) / a, v = (y - cy) / b;
+  double f = u * u + v * v - 1.0;
+  double gx = 2 * u / a, gy = 2 * v / b;
+  double g = std::hypot(gx, gy);
+  if (g == 0) return -std::min(a, b);
+  return f / g;
+}
+
+// Every sample point of a curve has a drawn pixel within one pixel of it.
+inline long outline_gaps(const std::function<void(int, double*, double*)>& point, int samples) {
+  long gaps = 0;
+  for (int i = 0; i < samples; ++i) {
+    double wx, wy;
+    point(i, &wx, &wy);
+    double fx = (wx - world_window.dx_min) * world_window.x_scale;
+    double fy = (wy - world_window.dy_min) * std::fabs(world_window.y_scale);
+    int px = static_cast<int>(std::floor(fx)), py = static_cast<int>(std::floor(fy));
+    if (world_window.y_flipped) py = screen_state.clip_height - 1 - py;
+    if (px < 1 || py < 1 || px >= screen_state.clip_width - 1 || py >= screen_state.clip_height - 1)
+      continue;
+    bool found = false;
+    for (int dy = -1; dy <= 1 && !found; ++dy)
+      for (int dx = -1; dx <= 1 && !found; ++dx) found = gfx_get_pixel(px + dx, py + dy) != 0;
+    gaps += !found;
+  }
+  return gaps;
+}
+
+// The pixels of the area, top row first, for before/after comparisons.
+inline std::string area_snapshot() {
+  std::string s;
+  for (int y = screen_state.clip_height - 1; y >= 0; --y)
+    for (int x = 0; x < screen_state.clip_width; ++x) s.push_back(gfx_get_pixel(x, y) ? '#' : '.');
+  return s;
+}
+// The same with the rows in the other order (what a y-flipped window draws).
+inline std::string area_snapshot_mirrored() {
+  std::string s;
+  for (int y = 0; y < screen_state.clip_height; ++y)
+    for (int x = 0; x < screen_state.clip_width; ++x) s.push_back(gfx_get_pixel(x, y) ? '#' : '.');
+  return s;
 }
