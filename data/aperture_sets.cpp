@@ -2,20 +2,16 @@
 
 #include "data/aperture_margin.h"
 
+uint8_t* aperture_set_images[APERTURE_SET_COUNT];
+
 namespace {
-uint8_t* set_images[APERTURE_SET_COUNT];
 const char* const set_letters[APERTURE_SET_COUNT] = {"A", "B", "C", "D", "E", "F",
                                                      "G", "H", "I", "J", "T"};
 }  // namespace
 
-uint8_t* aperture_set(int set) {
-  if (set < 0 || set >= APERTURE_SET_COUNT) return nullptr;
-  return set_images[set];
-}
-
 void aperture_set_install(int set, uint8_t* image) {
   if (set < 0 || set >= APERTURE_SET_COUNT) return;
-  set_images[set] = image;
+  aperture_set_images[set] = image;
   aperture_margin_forget();
 }
 
@@ -25,6 +21,6 @@ const char* aperture_set_letter(int set) {
 }
 
 void aperture_sets_reset() {
-  for (auto& s : set_images) s = nullptr;
+  for (auto& s : aperture_set_images) s = nullptr;
   aperture_margin_forget();
 }

@@ -10,9 +10,15 @@ inline constexpr int APERTURE_SET_COUNT = 11;
 inline constexpr int RACK_SET = 10;
 inline constexpr int APERTURE_LIST_COUNT = 10;
 
+// Owned by aperture_sets.cpp and changed only through aperture_set_install;
+// read inline because every stored record looks its set up.
+extern uint8_t* aperture_set_images[APERTURE_SET_COUNT];
+
 // The image of a set (header and entries, as in its file), or null when the
 // set is not loaded or `set` is out of range.
-uint8_t* aperture_set(int set);
+inline uint8_t* aperture_set(int set) {
+  return static_cast<unsigned>(set) < APERTURE_SET_COUNT ? aperture_set_images[set] : nullptr;
+}
 // Installs (or with null removes) a set's image; the old image is not freed.
 // Any change makes the cached aperture margin stale.
 void aperture_set_install(int set, uint8_t* image);

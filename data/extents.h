@@ -23,6 +23,24 @@ inline void widen_by_point(extents& e, int32_t x, int32_t y, const aperture_marg
                 int64_t{y} + m.max_y);
 }
 
+// Widens the extents in a mapped block's header by the point (x, y) with the
+// margins around it. Only the fields that grow are written: this runs for
+// every record stored.
+[[gnu::always_inline]] inline void widen_block_by_point(uint8_t* b, int32_t x, int32_t y, const aperture_margins& m) {
+  int64_t lo_x = int64_t{x} + m.min_x;
+  int64_t lo_y = int64_t{y} + m.min_y;
+  int64_t hi_x = int64_t{x} + m.max_x;
+  int64_t hi_y = int64_t{y} + m.max_y;
+  if (lo_x < get_i32(b + BH_MIN_X))
+    put_i32(b + BH_MIN_X, static_cast<int32_t>(std::max<int64_t>(lo_x, INT32_MIN)));
+  if (lo_y < get_i32(b + BH_MIN_Y))
+    put_i32(b + BH_MIN_Y, static_cast<int32_t>(std::max<int64_t>(lo_y, INT32_MIN)));
+  if (hi_x > get_i32(b + BH_MAX_X))
+    put_i32(b + BH_MAX_X, static_cast<int32_t>(std::min<int64_t>(hi_x, INT32_MAX)));
+  if (hi_y > get_i32(b + BH_MAX_Y))
+    put_i32(b + BH_MAX_Y, static_cast<int32_t>(std::min<int64_t>(hi_y, INT32_MAX)));
+}
+
 // The box of an arc without margins: both end points and every axis point of
 // the circle that the counter-clockwise sweep passes (a clockwise arc is the
 // counter-clockwise arc from its end to its start). Equal end points make a

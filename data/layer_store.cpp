@@ -1,6 +1,7 @@
 // Appending records to the layers' block chains, and releasing a layer.
 #include "data/layer_store.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,16 @@ struct store_state {
 };
 
 store_state state;
+
+// put_i32 for the storing hot path. On a little-endian host the field's
+// bytes are the value's own, so it is copied whole: the compiler turns the
+// byte-wise helper for adjacent fields into a long shift-and-or sequence.
+[[gnu::always_inline]] inline void put_coordinate(uint8_t* p, int32_t v) {
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(p, &v, sizeof v);
+  else
+    put_i32(p, v);
+}
 
 int mark_slot(int mark) { return mark == REC_QUERIED ? 1 : 0; }
 
@@ -67,40 +78,70 @@ uint8_t* append_block(int layer, int kind) {
   return current_address(layer, kind);
 }
 
-// `extra` slots stay free after the record (one for an arc's first half).
-uint8_t* store_one(int layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                   int aperture_position, int kind, int flags, int extra, uint8_t** block) {
-  layer_record& l = layer_table[layer];
-  const record_kind_info& info = record_kinds[kind];
-  uint8_t* b;
-  int n;
-  if (block_is_null(l.first_block[kind])) {
-    if (!(b = append_block(layer, kind))) return nullptr;
-    n = 0;
-  } else {
-    b = current_address(layer, kind);
-    n = block_count(b);
-    if (n < 0 || n + extra >= info.per_block) {
-      if (!(b = append_block(layer, kind))) return nullptr;
-      n = 0;
-    }
+// The cold half of block_with_room: the chain's first block, a paged block
+// that must be mapped again, or a full block to follow with a fresh one.
+[[gnu::noinline]] uint8_t* block_with_room_slow(int layer, int kind, int extra) {
+  if (block_is_null(layer_table[layer].first_block[kind])) return append_block(layer, kind);
+  uint8_t* b = current_address(layer, kind);
+  int n = block_count(b);
+  if (n < 0 || n + extra >= record_kinds[kind].per_block) return append_block(layer, kind);
+  return b;
+}
+
+// The layer's current block of `kind` with room for the record and `extra`
+// more (one for an arc's second half), or null when no block could be had.
+template <int KIND>
+[[gnu::always_inline]] inline uint8_t* block_with_room(int layer, int extra) {
+  const current_block& c = state.current[layer][KIND];
+  if (c.address && c.ref == layer_table[layer].last_block[KIND]) {
+    int n = block_count(c.address);
+    if (n >= 0 && n + extra < record_kinds[KIND].per_block) return c.address;
   }
+  return block_with_room_slow(layer, KIND, extra);
+}
+
+template <int KIND>
+[[gnu::always_inline]] inline uint8_t* store_one(int layer, int32_t x1, int32_t y1, int32_t x2,
+                                                 int32_t y2, int aperture_position, int flags,
+                                                 int extra, uint8_t** block) {
+  constexpr int kind = KIND;
+  uint8_t* b = block_with_room<KIND>(layer, extra);
+  if (!b) return nullptr;
+  layer_record& l = layer_table[layer];
   l.edited = 3;
   l.extents_stale = 3;
-
-  uint8_t* r = b + BLOCK_HEADER_BYTES + n * info.record_size;
+  int n = block_count(b);
+  uint8_t* r = b + BLOCK_HEADER_BYTES + n * record_kinds[KIND].record_size;
   set_block_count(b, n + 1);
   r[REC_FLAGS] = static_cast<uint8_t>(flags);
   r[REC_APERTURE] = static_cast<uint8_t>(aperture_position);
   b[BH_FLAGS] |= static_cast<uint8_t>(flags);
   l.kind_flags[kind] |= static_cast<uint8_t>(flags);
-  put_i32(r + REC_X1, x1);
-  put_i32(r + REC_Y1, y1);
-  if (kind == KIND_TRACES) {
-    put_i32(r + REC_X2, x2);
-    put_i32(r + REC_Y2, y2);
+  put_coordinate(r + REC_X1, x1);
+  put_coordinate(r + REC_Y1, y1);
+  if constexpr (kind == KIND_TRACES) {
+    put_coordinate(r + REC_X2, x2);
+    put_coordinate(r + REC_Y2, y2);
   }
   *block = b;
+  return r;
+}
+
+template <int KIND>
+[[gnu::always_inline]] inline uint8_t* store_typed(int layer, int32_t x1, int32_t y1, int32_t x2,
+                                                   int32_t y2, int aperture_position, int flags,
+                                                   int update_extents) {
+  bool arc_first = KIND == KIND_TRACES && y1 == ARC_MARK;
+  uint8_t* b;
+  uint8_t* r = store_one<KIND>(layer, x1, y1, x2, y2, aperture_position, flags, arc_first, &b);
+  if (!r || !update_extents || (flags & (REC_DELETED | REC_SUPPRESSED))) return r;
+  // The halves of an arc are widened together by store_arc.
+  if (KIND == KIND_TRACES && (arc_first || x1 == ARC_MARK)) return r;
+
+  const aperture_margins& m = aperture_margin(aperture_set(layer_table[layer].aperture_set),
+                                              static_cast<uint8_t>(aperture_position));
+  widen_block_by_point(b, x1, y1, m);
+  if constexpr (KIND == KIND_TRACES) widen_block_by_point(b, x2, y2, m);
   return r;
 }
 
@@ -113,22 +154,13 @@ void init_record_block(uint8_t* b) {
 
 uint8_t* store_record(int layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int aperture_position, int kind, int flags, int update_extents) {
-  if (!layer_index_valid(layer) || kind < 0 || kind >= KIND_COUNT) return nullptr;
-  bool arc_first = kind == KIND_TRACES && y1 == ARC_MARK;
-  uint8_t* b;
-  uint8_t* r = store_one(layer, x1, y1, x2, y2, aperture_position, kind, flags, arc_first, &b);
-  if (!r || !update_extents || (flags & (REC_DELETED | REC_SUPPRESSED))) return r;
-  // The halves of an arc are widened together by store_arc.
-  if (kind == KIND_TRACES && (arc_first || x1 == ARC_MARK)) return r;
-
-  const layer_record& l = layer_table[layer];
-  const aperture_margins& m =
-      aperture_margin(aperture_set(l.aperture_set), static_cast<uint8_t>(aperture_position));
-  extents e = block_extents(b);
-  widen_by_point(e, x1, y1, m);
-  if (kind == KIND_TRACES) widen_by_point(e, x2, y2, m);
-  set_block_extents(b, e);
-  return r;
+  if (!layer_index_valid(layer)) return nullptr;
+  if (kind == KIND_PADS)
+    return store_typed<KIND_PADS>(layer, x1, y1, 0, 0, aperture_position, flags, update_extents);
+  if (kind == KIND_TRACES)
+    return store_typed<KIND_TRACES>(layer, x1, y1, x2, y2, aperture_position, flags,
+                                    update_extents);
+  return nullptr;
 }
 
 uint8_t* store_arc(int layer, int32_t centre_x, int32_t centre_y, int32_t start_x,
@@ -136,12 +168,12 @@ uint8_t* store_arc(int layer, int32_t centre_x, int32_t centre_y, int32_t start_
                    int clockwise, int flags, int update_extents) {
   if (!layer_index_valid(layer)) return nullptr;
   uint8_t* b;
-  if (!store_one(layer, centre_x, ARC_MARK, start_x, start_y, aperture_position, KIND_TRACES,
-                 flags, 1, &b))
+  if (!store_one<KIND_TRACES>(layer, centre_x, ARC_MARK, start_x, start_y, aperture_position,
+                              flags, 1, &b))
     return nullptr;
   // The first half left room for this one in the same block.
-  uint8_t* second = store_one(layer, ARC_MARK, centre_y, end_x, end_y, aperture_position,
-                              KIND_TRACES, flags, 0, &b);
+  uint8_t* second = store_one<KIND_TRACES>(layer, ARC_MARK, centre_y, end_x, end_y,
+                                           aperture_position, flags, 0, &b);
   if (!second) {
     b = current_address(layer, KIND_TRACES);
     set_block_count(b, block_count(b) - 1);

@@ -2,6 +2,11 @@
 // with extents kept up to date. Reports records per second and the heap
 // bytes each stored record costs (blocks, their handles and the store's
 // bookkeeping), against the 10 and 18 bytes of the records themselves.
+//
+// Each case runs twice: "cold" hands all memory back to the system between
+// runs, so that every block is fresh memory the system must supply (its page
+// faults are part of the time); "warm" stores into memory the program had
+// already used, as when a layer is read again after being unloaded.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -35,44 +40,56 @@ std::vector<uint8_t> make_list() {
   return list;
 }
 
-void clean() {
+void clean(bool warm) {
   block_store_reset();
   layer_table_reset();
   layer_store_reset();
+  if (!warm) malloc_trim(0);
 }
 
 // pad_share of every 8 records are pads, the rest traces; the aperture
 // changes every 16 records, as a photoplot's runs of one D code do.
+bool fill(int pad_share) {
+  int32_t x = 0;
+  int32_t y = 0;
+  for (long i = 0; i < RECORDS; ++i) {
+    int position = static_cast<int>((i >> 4) & 3);
+    x += 2540;
+    if (x > 500000000) {
+      x = 0;
+      y += 2540;
+    }
+    uint8_t* r;
+    if ((i & 7) < pad_share)
+      r = store_record(0, x, y, 0, 0, position, KIND_PADS, 0, 1);
+    else
+      r = store_record(0, x, y, x + 25400, y, position, KIND_TRACES, 0, 1);
+    if (!r) return false;
+  }
+  return true;
+}
+
 void store_records(benchmark::State& state, int pad_share) {
+  const bool warm = state.range(0) != 0;
   std::vector<uint8_t> list = make_list();
+  mallopt(M_TRIM_THRESHOLD, warm ? 1 << 30 : 128 * 1024);
   long pads = 0;
   long traces = 0;
   size_t bytes = 0;
+  if (warm) {
+    aperture_set_install(0, list.data());
+    fill(pad_share);
+  }
   for (auto _ : state) {
     state.PauseTiming();
-    clean();
+    clean(warm);
     aperture_set_install(0, list.data());
     size_t before = heap_in_use();
     state.ResumeTiming();
 
-    int32_t x = 0;
-    int32_t y = 0;
-    for (long i = 0; i < RECORDS; ++i) {
-      int position = static_cast<int>((i >> 4) & 3);
-      x += 2540;
-      if (x > 500000000) {
-        x = 0;
-        y += 2540;
-      }
-      uint8_t* r;
-      if ((i & 7) < pad_share)
-        r = store_record(0, x, y, 0, 0, position, KIND_PADS, 0, 1);
-      else
-        r = store_record(0, x, y, x + 25400, y, position, KIND_TRACES, 0, 1);
-      if (!r) {
-        state.SkipWithError("store_record failed");
-        break;
-      }
+    if (!fill(pad_share)) {
+      state.SkipWithError("store_record failed");
+      break;
     }
 
     state.PauseTiming();
@@ -81,7 +98,7 @@ void store_records(benchmark::State& state, int pad_share) {
     traces = layer_table[0].block_count[KIND_TRACES];
     state.ResumeTiming();
   }
-  clean();
+  clean(false);
   aperture_sets_reset();
 
   long pad_records = RECORDS / 8 * pad_share;
@@ -99,9 +116,14 @@ void BM_StorePads(benchmark::State& state) { store_records(state, 8); }
 void BM_StoreTraces(benchmark::State& state) { store_records(state, 0); }
 void BM_StoreHalfPadsHalfTraces(benchmark::State& state) { store_records(state, 4); }
 
-BENCHMARK(BM_StorePads)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StoreTraces)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StoreHalfPadsHalfTraces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StorePads)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreTraces)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreHalfPadsHalfTraces)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 
