@@ -166,6 +166,24 @@ TEST_F(RandomPurge, KeepsExactlyTheLiveRecordsOverExpandedMemoryAndSwap) {
 TEST_F(RandomPurge, KeepsExactlyTheLiveRecordsInTheSwapFileAlone) {
   start_store(0, true, 1);
   run(11);
+
+  // Suppressed pads become deleted and go with the next purge.
+  expected_layer want;
+  want.live[KIND_TRACES] = chain_records(17, KIND_TRACES);
+  long suppressed = 0;
+  for (auto& r : chain_records(17, KIND_PADS)) {
+    if (r[REC_FLAGS] & REC_SUPPRESSED)
+      ++suppressed;
+    else
+      want.live[KIND_PADS].push_back(r);
+  }
+  ASSERT_GT(suppressed, 0);
+  long others = 0;
+  for (int l : {0, 34})
+    for (auto& r : chain_records(l, KIND_PADS)) others += (r[REC_FLAGS] & REC_SUPPRESSED) != 0;
+  EXPECT_EQ(change_record_flags(KIND_PADS, REC_SUPPRESSED, REC_DELETED), suppressed + others);
+  purge_deleted();
+  expect_purged(17, want);
 }
 
 TEST_F(PurgeTest, ClosesGapsAndRefillsFromLaterBlocks) {
