@@ -11,7 +11,10 @@
 //   exact spelling wins, else the first in byte order. A file that does not
 //   exist yet is created with the name as given.
 // - Device names (see dos_device) are devices in any folder and need no
-//   file: PRN and LPT1-LPT4 print through the host's print spooler.
+//   file: PRN and LPT1-LPT4 print through the host's print spooler
+//   (platform/dos_shell.h).
+// - A read-only file (no write permission for its owner) can be neither
+//   written nor deleted, whoever runs the program, as on DOS.
 //
 // Results follow the house rule: 1 done, 0 nothing (not found), -1 failed;
 // after a failure dos_error() holds the DOS error code and dos_error_text()

@@ -4,8 +4,12 @@
 // It owns the buffer, the translation from physical keys and modifiers to
 // BIOS keystrokes, and the Ctrl Break handler.
 //
-// The window presenter feeds physical keys through keyboard_press(); tests
-// and headless runs feed keystrokes with keyboard_inject() or keyboard_press().
+// The window presenter feeds physical keys through keyboard_press(); the
+// character of a printable key comes from the user's keyboard layout (with
+// the scan code of the US key in that place), characters outside CP437 are
+// dropped. Tests and headless runs feed keystrokes with keyboard_inject(),
+// keyboard_inject_text() or keyboard_press(). Not emulated: typing character
+// codes with Alt and the numeric pad, the Pause key's halt.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@ namespace {
 struct presenter_state {
   int kind = PRESENTER_HEADLESS;
   bool exit_registered = false;
+  bool told_headless = false;  // the note on standard error comes once
 };
 
 presenter_state state;
@@ -32,14 +33,17 @@ int presenter_start(const char* title) {
   const char* headless = std::getenv("TARN_HEADLESS");
   if (headless && *headless && std::strcmp(headless, "0") != 0) return state.kind;
   if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr,
-                 "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): running "
-                 "headless, without a window.\n");
+    if (!state.told_headless)
+      std::fprintf(stderr,
+                   "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): running "
+                   "headless, without a window.\n");
+    state.told_headless = true;
     return state.kind;
   }
   char error[256] = "";
   if (!sdl_window_open(title, error, sizeof error)) {
-    std::fprintf(stderr, "Cannot open a window (%s): running headless.\n", error);
+    if (!state.told_headless) std::fprintf(stderr, "Cannot open a window (%s): running headless.\n", error);
+    state.told_headless = true;
     return state.kind;
   }
   state.kind = PRESENTER_WINDOW;

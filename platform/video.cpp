@@ -71,6 +71,7 @@ void video_set_graphics(int width, int height, int colors, double pixel_aspect) 
   width = std::clamp(width, 1, 4096);
   height = std::clamp(height, 1, 4096);
   state.mode = VIDEO_GRAPHICS;
+  clear_text();  // the graphics modes use the adapter's memory for themselves
   state.pixels.assign(static_cast<size_t>(width) * height, 0);
   state.page.width = width;
   state.page.height = height;

@@ -7,6 +7,14 @@
 // the screen. One byte per pixel holds the colour index (0-15; 0-1 on the
 // two-colour pages). Drawing code writes the bytes directly and calls
 // video_touch() so that the presenter knows the page changed.
+//
+// What the user sees: the text page is drawn 8 pixels per column with the
+// CP437 font of its glyph height (platform/font.h), 640 x rows*height pixels,
+// shown in the shape of a 640x400 screen; the graphics page is shown with its
+// pixel_aspect. Without a window (headless, see platform/presenter.h) all of
+// this still works and the snapshots show it. Everything runs on the
+// program's thread; the window only handles its events inside video_pump(),
+// video_touch() and the keyboard, mouse and clock calls that wait.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +39,9 @@ struct video_graphics_page {
 // cursor at the top left with the underline shape, no print-screen handler.
 void video_reset();
 
-// Mode set: the graphics page of the given size, cleared to colour 0.
+// Mode set: the graphics page of the given size, cleared to colour 0; the
+// text page is cleared too. `colors` 2 or 16; `pixel_aspect` as in
+// video_graphics_page (how the window shapes the page, and the PNG's pHYs).
 void video_set_graphics(int width, int height, int colors, double pixel_aspect);
 // Mode set: the text screen of 80 columns and `rows` (25 or 43; 50 is also
 // accepted) rows, cleared to blanks in attribute 0x07, cursor at the top
@@ -69,7 +79,9 @@ void video_palette_set(int index, uint8_t r, uint8_t g, uint8_t b);
 void video_palette_get(int index, uint8_t* r, uint8_t* g, uint8_t* b);
 void video_palette_reset();
 
-// Marks the page changed; the presenter redraws at its next chance.
+// Marks the page changed; the presenter redraws at its next chance. While
+// drawing runs long, the window also handles its events from here (at most
+// every 40 ms), so that it stays responsive and Ctrl Break gets through.
 void video_touch();
 // Counts every change (mode set, touch, cursor, palette): a cheap way for
 // tests and caches to see that something was drawn.
@@ -78,9 +90,12 @@ unsigned video_change_count();
 // keyboard, mouse and clock call it while the program waits.
 void video_pump();
 
-// Snapshots of what the user sees: the page rendered as an RGB PNG (the text
-// screen drawn with its CP437 font), and the text page as UTF-8 text, one
-// line per row, trailing blanks kept. Return 1 on success, 0 on failure.
+// Snapshots of what the user sees: the page rendered as an RGB PNG, one PNG
+// pixel per page pixel (the text screen drawn with its CP437 font and the
+// hardware cursor; the pixel aspect recorded in the pHYs chunk), and the
+// text page as UTF-8 text, one line per row ending in "\n", trailing blanks
+// kept, CP437 codes 1-31 and 127 as their symbols and 0 as a blank. Return 1
+// on success, 0 on failure.
 int video_snapshot_png(const char* path);
 int video_snapshot_text(const char* path);
 // The text page as UTF-8 (what video_snapshot_text writes).

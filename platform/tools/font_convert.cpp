@@ -129,12 +129,18 @@ void note(std::string& notes, int code, const std::string& how) {
   notes += line;
 }
 
+bool blank_character(uint32_t u) { return u == 0x20 || u == 0xA0; }
+
 // Fills the codes still missing in `table` from one font: the glyph of the
-// code's own character, else one of a look-alike.
+// code's own character, else one of a look-alike. A glyph without ink for a
+// character that is not a blank is a hole in the font and counts as missing.
 void fill_from(const psf_font& font, const std::string& name, bool primary,
                std::vector<std::vector<uint8_t>>& table, std::string& notes) {
   auto take = [&](int code, int g, const std::string& how) {
     const uint8_t* glyph = &font.glyphs[static_cast<size_t>(g) * font.bytes_per_glyph];
+    bool ink = false;
+    for (int row = 0; row < font.height; ++row) ink = ink || glyph[row] != 0;
+    if (!ink && !blank_character(cp437_to_unicode(static_cast<uint8_t>(code)))) return;
     table[code].assign(glyph, glyph + font.height);
     if (!primary || !how.empty()) note(notes, code, how.empty() ? "from " + name : how);
   };

@@ -215,3 +215,32 @@ TEST_F(VideoTest, PrintScreenKeyRunsTheInstalledHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Fonts, EveryCodeHasAGlyphOfEachHeight) {
+  for (int height : {8, 14, 16}) {
+    SCOPED_TRACE(height);
+    EXPECT_EQ(font_cp437_height(height), height);
+    const uint8_t* font = font_cp437(height);
+    for (int code = 0; code < 256; ++code) {
+      int ink = 0;
+      for (int line = 0; line < height; ++line) ink |= font[code * height + line];
+      const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
+      EXPECT_EQ(ink == 0, blank) << "code " << code;
+    }
+    for (int line = 0; line < height; ++line) EXPECT_EQ(font[0xDB * height + line], 0xFF);  // full block
+  }
+  EXPECT_EQ(font_cp437(12), font_cp437(8));
+  EXPECT_EQ(font_cp437(20), font_cp437(16));
+}
+
+TEST(Fonts, GraphicsModeSetClearsTheTextPage) {
+  video_set_text(25);
+  video_text_page()[0].ch = 'X';
+  video_set_graphics(640, 480, 16, 1.0);
+  EXPECT_EQ(video_text_utf8().substr(0, 1), " ");
+  video_reset();
+}
+
+}  // namespace
