@@ -101,8 +101,10 @@ int64_t ellipse_half_width(double rx, double ry, int64_t k) {
   double kk = static_cast<double>(k < 0 ? -k : k);
   if (kk > ry) return -1;
   double b = ry + 0.5;
-  double q = kk / b;
-  return raster_floor((rx + 0.5) * std::sqrt(std::max(0.0, 1.0 - q * q)) + 1e-9);
+  // (b - k)(b + k) keeps its precision near the top rows of huge circles,
+  // where 1 - (k / b)^2 would cancel.
+  double q = (b - kk) * (b + kk);
+  return raster_floor((rx + 0.5) * (std::sqrt(std::max(0.0, q)) / b) + 1e-9);
 }
 
 void raster_span_d(double lo, double hi, int64_t y) {
