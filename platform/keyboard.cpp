@@ -4,6 +4,7 @@
 // nothing, and ENHANCED marks what only the enhanced keyboard service gives.
 #include "platform/keyboard.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -105,10 +106,18 @@ struct keyboard_state {
 
 keyboard_state state;
 volatile keyboard_break_handler break_handler = nullptr;
+// Ctrl C typed on the terminal: its ^C keystroke is stored by the main line
+// at the next look at the buffer, never from the signal handler itself.
+std::atomic<int> terminal_breaks{0};
 
-void on_sigint(int) {
+void run_break_handler() {
   keyboard_break_handler h = break_handler;
   if (h) h();
+}
+
+void on_sigint(int) {
+  terminal_breaks.fetch_add(1);
+  run_break_handler();
 }
 
 uint32_t lookup(int key, int modifiers) {
@@ -139,7 +148,15 @@ uint32_t lookup(int key, int modifiers) {
   return NONE;
 }
 
-bool empty() { return state.head == state.tail; }
+void store(uint32_t word);
+
+// Stores the ^C keystrokes of terminal breaks, as the PC's keyboard buffer
+// holds one for every Ctrl C.
+bool empty() {
+  for (int n = terminal_breaks.load(); n > 0; n = terminal_breaks.load())
+    if (terminal_breaks.compare_exchange_weak(n, n - 1)) store(0x2E03);
+  return state.head == state.tail;
+}
 
 // The standard service's view of a stored word: grey keys lose their 0xE0,
 // the pad's Enter and slash get the main keys' scan codes; keystrokes only
@@ -209,7 +226,7 @@ int keyboard_press(int key, int modifiers) {
   if (key == PC_KEY_PAUSE || (key == PC_KEY_C && ctrl)) {
     if (key == PC_KEY_PAUSE && !ctrl) return 0;
     int stored = key == PC_KEY_PAUSE ? keyboard_inject(0, 0) : keyboard_inject(3, 0x2E);
-    on_sigint(0);
+    run_break_handler();
     return stored;
   }
   uint32_t word = lookup(key, modifiers);
@@ -299,6 +316,7 @@ keyboard_starved_handler keyboard_set_starved_handler(keyboard_starved_handler h
 }
 
 void keyboard_reset() {
+  terminal_breaks = 0;
   state.head = state.tail = 0;
   state.last_input_wait = clock_waited_ticks();
   state.starved = nullptr;

@@ -93,7 +93,9 @@ bios_key keyboard_read_standard();
 uint8_t keyboard_scan_of_character(uint8_t character);
 
 // Ctrl Break: the handler runs for Ctrl Pause and Ctrl C in the window and
-// for SIGINT (Ctrl C on the terminal). Like the PC's break interrupt it may
+// for SIGINT (Ctrl C on the terminal). Each leaves its keystroke in the
+// buffer as on the PC: 0/0 for Ctrl Break, 3/0x2E for Ctrl C (for SIGINT
+// it appears at the next look at the buffer). Like the PC's break interrupt it may
 // run asynchronously, from a signal handler: it must only do what is safe
 // there (count a break in an atomic counter, set a flag). Returns the
 // previous handler; null removes the handler, and SIGINT has its usual

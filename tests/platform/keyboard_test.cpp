@@ -205,6 +205,10 @@ TEST_F(KeyboardTest, CtrlBreakAndCtrlCReachTheHandler) {
   EXPECT_EQ(k.scan, 0x2E);
   std::raise(SIGINT);  // Ctrl C on the terminal
   EXPECT_EQ(breaks, 3);
+  k = keyboard_read();  // its ^C is in the buffer too
+  EXPECT_EQ(k.character, 3);
+  EXPECT_EQ(k.scan, 0x2E);
+  EXPECT_EQ(keyboard_key_waiting(), 0);
   EXPECT_EQ(keyboard_set_break_handler(nullptr), count_break);
   EXPECT_EQ(keyboard_break_handler_installed(), 0);
 }
