@@ -139,9 +139,9 @@ struct match_state {
     number = number_step(number, c);
     uint64_t alive = 0;
     for (int i = 0; i < KEYWORD_COUNT; ++i) {
+      if (!(keywords_alive >> i & 1)) continue;
       const char k = keywords[i].text[length];
-      if ((keywords_alive >> i & 1) && k != '\0' && static_cast<unsigned char>(k) == c)
-        alive |= uint64_t{1} << i;
+      if (k != '\0' && static_cast<unsigned char>(k) == c) alive |= uint64_t{1} << i;
     }
     keywords_alive = alive;
     separators = separators && is_separator(c);
