@@ -3,7 +3,7 @@
 // to the keyboard and mouse modules. Until presenter_start() chooses, and
 // whenever no window can be had, the platform runs headless.
 //
-// Environment: TARN_HEADLESS=1 forces headless; TARN_SCALE=n asks for an
+// Environment: TARN_HEADLESS=1 (any value but 0) forces headless; TARN_SCALE=n asks for an
 // initial window scale of n (1-8). Without DISPLAY or WAYLAND_DISPLAY the
 // program says so on standard error and runs headless.
 #pragma once
