@@ -11,6 +11,8 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "data/aperture_records.h"
@@ -112,10 +114,32 @@ void store_records(benchmark::State& state, int pad_share) {
   state.counters["blocks"] = static_cast<double>(pads + traces);
 }
 
+// The ceiling that fresh memory sets on the cold cases: only writing the
+// records' bytes into memory newly had from the system, nothing stored.
+void BM_FreshMemoryCeiling(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(RECORDS) * static_cast<size_t>(state.range(0));
+  for (auto _ : state) {
+    auto* p = static_cast<uint8_t*>(std::malloc(bytes));
+    std::memset(p, 1, bytes);
+    benchmark::DoNotOptimize(p);
+    state.PauseTiming();
+    std::free(p);
+    state.ResumeTiming();
+  }
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(RECORDS), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_StorePads(benchmark::State& state) { store_records(state, 8); }
 void BM_StoreTraces(benchmark::State& state) { store_records(state, 0); }
 void BM_StoreHalfPadsHalfTraces(benchmark::State& state) { store_records(state, 4); }
 
+BENCHMARK(BM_FreshMemoryCeiling)
+    ->ArgName("record_bytes")
+    ->Arg(10)
+    ->Arg(18)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_StorePads)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreTraces)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreHalfPadsHalfTraces)
