@@ -2,14 +2,13 @@
 // the reading scale.
 #include "data/plotter_definition.h"
 
-#include <dirent.h>
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "data/aperture_list.h"
 #include "platform/byte_image.h"
+#include "platform/dos_files.h"
 #include "ui/messages.h"
 
 const char* const PDF_ABS_INC_NAMES[2] = {"Absolute   ", "Incremental"};
@@ -89,46 +88,10 @@ void rewrite_format_tokens(uint8_t* image, bool split) {
 }
 
 std::string add_pdf_extension(const char* file_name) {
-  std::string name = file_name ? file_name : "";
-  if (!name.empty() && name.back() == ':') name.pop_back();
-  size_t slash = name.find_last_of("\\/");
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  if (!name.empty() && name.find('.', start) == std::string::npos) name += ".PDF";
+  char name[256] = {};
+  if (file_name) std::snprintf(name, sizeof name, "%s", file_name);
+  add_default_extension(name, sizeof name, "PDF");
   return name;
-}
-
-// DOS file names: "\" separates folders and letter case does not matter.
-std::string host_path(const std::string& name) {
-  std::string path = name;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
-
-std::string find_case_insensitive(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string found = path;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (strcasecmp(entry->d_name, leaf.c_str()) == 0) {
-        found = (slash == std::string::npos ? std::string() : folder) + entry->d_name;
-        break;
-      }
-    }
-    closedir(dir);
-  }
-  return found;
-}
-
-FILE* open_dos_file(const std::string& name, const char* mode) {
-  std::string path = host_path(name);
-  if (FILE* f = std::fopen(path.c_str(), mode)) return f;
-  std::string other = find_case_insensitive(path);
-  if (other == path) return nullptr;
-  return std::fopen(other.c_str(), mode);
 }
 
 }  // namespace
@@ -224,10 +187,10 @@ int plotter_definition_upgrade(uint8_t* image) {
 int load_plotter_definition(const char* file_name, plotter_definition* record) {
   std::string name = add_pdf_extension(file_name);
   bool writable = true;
-  FILE* f = name.empty() ? nullptr : open_dos_file(name, "r+b");
+  FILE* f = name.empty() ? nullptr : dos_fopen(name.c_str(), "r+b");
   if (!f && !name.empty()) {
     // A write-protected definition still loads; it is just not upgraded on disk.
-    f = open_dos_file(name, "rb");
+    f = dos_fopen(name.c_str(), "rb");
     writable = false;
   }
   if (!f) {
@@ -239,13 +202,13 @@ int load_plotter_definition(const char* file_name, plotter_definition* record) {
   uint8_t version_bytes[2];
   if (length < 2 || std::fseek(f, 0, SEEK_SET) != 0 ||
       std::fread(version_bytes, 1, 2, f) != 2) {
-    std::fclose(f);
+    dos_fclose(f);
     message_error(TXT_READ_FAILURE, name.c_str());
     return 0;
   }
   int version = get_i16(version_bytes);
   if (version < PLOTTER_DEFINITION_OLDEST || version > PLOTTER_DEFINITION_VERSION) {
-    std::fclose(f);
+    dos_fclose(f);
     message_error(TXT_WRONG_FILE_TYPE, name.c_str(), "PDF");
     return 0;
   }
@@ -257,7 +220,7 @@ int load_plotter_definition(const char* file_name, plotter_definition* record) {
   size_t wanted = length < PLOTTER_DEFINITION_SIZE ? static_cast<size_t>(length)
                                                    : static_cast<size_t>(PLOTTER_DEFINITION_SIZE);
   if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(image, 1, wanted, f) != wanted) {
-    std::fclose(f);
+    dos_fclose(f);
     message_error(TXT_READ_FAILURE, name.c_str());
     return 0;
   }
@@ -271,7 +234,7 @@ int load_plotter_definition(const char* file_name, plotter_definition* record) {
       message_error(TXT_WRITE_FAILURE, name.c_str());
     }
   }
-  std::fclose(f);
+  dos_fclose(f);
   plotter_definition_decode(image, record);
   return 1;
 }
@@ -281,9 +244,9 @@ int save_plotter_definition(const char* file_name, plotter_definition* record) {
   record->version = PLOTTER_DEFINITION_VERSION;
   uint8_t image[PLOTTER_DEFINITION_SIZE];
   plotter_definition_encode(*record, image);
-  FILE* f = name.empty() ? nullptr : open_dos_file(name, "wb");
+  FILE* f = name.empty() ? nullptr : dos_fopen(name.c_str(), "wb");
   bool ok = f && std::fwrite(image, 1, PLOTTER_DEFINITION_SIZE, f) == PLOTTER_DEFINITION_SIZE;
-  if (f && std::fclose(f) != 0) ok = false;
+  if (f && dos_fclose(f) != 0) ok = false;
   if (!ok) {
     record->version = 0;
     message_error(TXT_WRITE_FAILURE, name.c_str());

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/aperture_list.h"
 #include "data/aperture_margin.h"
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
-#include "data/heap.h"
+#include "data/drill_rack.h"
 #include "readers/gerber_parser.h"
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
@@ -54,89 +55,71 @@ void report_missing(int code) {
   }
 }
 
-// A set image of `count` entries holding the old entries; the new entries
-// are zero. Null (after "out of memory") when there is no memory.
-uint8_t* grown_image(const uint8_t* old, int header_and_entries, int old_bytes) {
-  auto* image = static_cast<uint8_t*>(alloc_memory(static_cast<size_t>(header_and_entries)));
-  if (!image) {
-    report_read_error(READ_ERROR_ORDINARY, "%s", TXT_OUT_OF_MEMORY);
-    return nullptr;
-  }
-  std::memset(image, 0, static_cast<size_t>(header_and_entries));
-  if (old) std::memcpy(image, old, static_cast<size_t>(old_bytes));
-  return image;
-}
-
-void replace_image(uint8_t* old, uint8_t* image) {
-  aperture_set_install(reading.set, image);
-  if (old) free_memory(old);
-}
+void out_of_memory() { report_read_error(READ_ERROR_ORDINARY, "%s", TXT_OUT_OF_MEMORY); }
 
 int add_to_list(int code) {
-  uint8_t* old = aperture_set(reading.set);
+  int units = reading.run.system_units;
+  const uint8_t* old = aperture_list(reading.set);
   int old_count = old ? set_count(old) : 0;
-  int first_new = old_count;
-  int new_count = reading.quest_data ? code + 1 : old_count + 1;
-  if (new_count > APERTURE_LIST_MAX || new_count <= old_count) {
+  if (reading.quest_data) {
+    // Quest codes are positions: the list grows until the code exists.
+    int grown = aperture_list_grow(reading.set, code + 1, units);
+    if (grown <= 0) {
+      if (grown < 0) {
+        out_of_memory();
+      } else {
+        report_read_error(READ_ERROR_ORDINARY, "list is full");
+      }
+      return -1;
+    }
+    uint8_t* list = aperture_list(reading.set);
+    for (int p = old_count; p <= code; ++p) {
+      aperture_entry e;
+      e.type_byte = APT_ROUND;
+      e.code = static_cast<int16_t>(p + 10);
+      e.secondary = static_cast<int16_t>(p);
+      e.r90 = static_cast<int16_t>(p);
+      encode_aperture_entry(e, aperture_entry_at(list, p));
+    }
+    report_read_error(READ_ERROR_ORDINARY, "Added to list");
+    return code;
+  }
+  aperture_entry e;
+  e.type_byte = wa.exposure == EXPOSE_FLASH ? APT_ROUND : APT_DRAW;
+  e.code = static_cast<int16_t>(code);
+  e.secondary = static_cast<int16_t>(old_count + 1);
+  e.r90 = static_cast<int16_t>(old_count);
+  // A code that no entry can hold counts as a full list.
+  int position =
+      code < INT16_MIN || code > INT16_MAX ? -2 : aperture_list_append(reading.set, e, units);
+  if (position == -2) {
     report_read_error(READ_ERROR_ORDINARY, "list is full");
     return -1;
   }
-  uint8_t* image = grown_image(old, aperture_list_bytes(new_count),
-                               old ? aperture_list_bytes(old_count) : 0);
-  if (!image) return -1;
-  aperture_set_header h = old ? decode_set_header(old) : aperture_set_header{};
-  if (!old) h.units = static_cast<uint8_t>(reading.run.system_units);
-  h.version = APERTURE_LIST_VERSION;
-  h.count = static_cast<int16_t>(new_count);
-  h.status |= APERTURE_LIST_CHANGED;
-  encode_set_header(h, image);
-  for (int p = first_new; p < new_count; ++p) {
-    uint8_t* e = aperture_entry_at(image, p);
-    if (reading.quest_data) {
-      e[APE_TYPE] = APT_ROUND;
-      put_i16(e + APE_CODE, static_cast<int16_t>(p + 10));
-      put_i16(e + APE_SECONDARY, static_cast<int16_t>(p));
-    } else {
-      e[APE_TYPE] = wa.exposure == EXPOSE_FLASH ? APT_ROUND : APT_DRAW;
-      put_i16(e + APE_CODE, static_cast<int16_t>(code));
-      put_i16(e + APE_SECONDARY, static_cast<int16_t>(new_count));
-    }
-    put_i16(e + APE_R90, static_cast<int16_t>(p));
+  if (position < 0) {
+    out_of_memory();
+    return -1;
   }
-  replace_image(old, image);
-  int position = new_count - 1;
-  if (!reading.quest_data && reading.set < APERTURE_LIST_COUNT && wa.flash_draw_check) {
-    provisional.marks[reading.set].set(static_cast<size_t>(position));
-  }
+  if (wa.flash_draw_check) provisional.marks[reading.set].set(static_cast<size_t>(position));
   report_read_error(READ_ERROR_ORDINARY, "Added to list");
   return position;
 }
 
 int add_to_rack(int code) {
   int tool = reading.quest_data ? code + 1 : code;
-  uint8_t* old = aperture_set(RACK_SET);
-  int old_count = old ? set_count(old) : 0;
-  if (tool > RACK_MAX) {
-    report_read_error(READ_ERROR_ORDINARY, "rack is full");
-    return -1;
+  switch (drill_rack_grow(tool, reading.run.system_units)) {
+    case RACK_GROWN:
+      report_read_error(READ_ERROR_ORDINARY, "Added to list");
+      return tool - 1;
+    case RACK_GROW_FULL:
+      report_read_error(READ_ERROR_ORDINARY, "%s", TXT_RACK_FULL);
+      return -1;
+    case RACK_GROW_NO_MEMORY:
+      out_of_memory();
+      return -1;
+    default:  // a tool number below 1 cannot be added
+      return -1;
   }
-  if (tool < 1 || tool <= old_count) return -1;
-  uint8_t* image = grown_image(old, rack_bytes(tool), old ? rack_bytes(old_count) : 0);
-  if (!image) return -1;
-  aperture_set_header h = old ? decode_set_header(old) : aperture_set_header{};
-  if (!old) h.units = static_cast<uint8_t>(reading.run.system_units);
-  h.version = RACK_VERSION;
-  h.count = static_cast<int16_t>(tool);
-  h.status = 1;
-  encode_set_header(h, image);
-  for (int p = old_count; p < tool; ++p) {
-    rack_entry e;
-    e.units = static_cast<uint8_t>(reading.run.system_units);
-    encode_rack_entry(e, rack_entry_at(image, p));
-  }
-  replace_image(old, image);
-  report_read_error(READ_ERROR_ORDINARY, "Added to list");
-  return tool - 1;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "readers/dos_path.h"
+#include "data/aperture_list.h"
+#include "platform/dos_files.h"
 #include "readers/read_input.h"
 #include "ui/messages.h"
 
@@ -57,8 +58,7 @@ void open_outputs() {
   state.window_open = 1;
   if (state.window.open) state.window.open();
   if (!state.error_file_name.empty()) {
-    std::string path = dos_existing_path(state.error_file_name.c_str());
-    state.error_file = std::fopen(path.c_str(), "a");
+    state.error_file = dos_fopen(state.error_file_name.c_str(), "a");
   }
 }
 
@@ -80,13 +80,16 @@ void read_errors_install_window(const error_window_hooks* hooks) {
 void read_errors_begin_run(const char* error_file) {
   read_errors_end_run();
   state.shown = 0;
-  state.error_file_name = error_file && *error_file ? dos_add_extension(error_file, "ERR") : "";
+  char name[256] = {};
+  if (error_file) std::snprintf(name, sizeof name, "%s", error_file);
+  add_default_extension(name, sizeof name, "ERR");
+  state.error_file_name = name;
 }
 
 void read_errors_end_run() {
   if (state.window_open && state.window.close) state.window.close();
   state.window_open = 0;
-  if (state.error_file) std::fclose(state.error_file);
+  if (state.error_file) dos_fclose(state.error_file);
   state.error_file = nullptr;
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "readers/dos_path.h"
+#include "platform/dos_files.h"
 #include "ui/messages.h"
 
 input_state input;
@@ -120,7 +120,7 @@ int input_open(const char* file_name, int charset) {
   for (uint8_t*& b : input.buffers) {
     if (!b) b = new uint8_t[INPUT_CHUNK];
   }
-  std::string path = dos_existing_path(file_name);
+  std::string path = dos_host_path(file_name ? file_name : "");
   int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return 0;
   struct stat st;
@@ -235,8 +235,9 @@ void input_block_text(char* out, size_t max, const char* end_chars, int* unprint
   size_t n = 0;
   while ((c = buffered_at(at)) >= 0) {
     if (*unprintable < 0 && c != '\n' && (c < 0x20 || c > 0x7E)) *unprintable = c;
-    if (n < max) out[n++] = static_cast<char>(c == '\n' ? ' ' : c);
     ++at;
+    if (is_end(c) && c == '\n') break;  // a line end is not shown
+    if (n < max) out[n++] = static_cast<char>(c == '\n' ? ' ' : c);
     if (is_end(c)) break;
   }
   out[n] = 0;

@@ -73,7 +73,7 @@ void push_back(int c);
 void input_mark_block_start();
 // The text of the current block for messages: from its start, leading
 // end-of-block characters and line feeds skipped, up to and including its
-// end-of-block character, at most `max` characters (line feeds shown as
-// blanks). Sets *unprintable to the first character in the block that is
+// end-of-block character (a line feed ending it is not shown), at most `max`
+// characters (other line feeds shown as blanks); `out` holds max + 1. Sets *unprintable to the first character in the block that is
 // neither printable nor a line feed, else -1. Only buffered data are seen.
 void input_block_text(char* out, size_t max, const char* end_chars, int* unprintable);

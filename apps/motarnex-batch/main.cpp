@@ -10,8 +10,8 @@
 
 #include "apps/motarnex-batch/batch_options.h"
 #include "apps/motarnex-batch/record_dump.h"
-#include "apps/motarnex-batch/set_files.h"
-#include "data/aperture_sets.h"
+#include "data/aperture_list.h"
+#include "data/drill_rack.h"
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
 #include "readers/read_framework.h"
@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
   install_sink();
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
-  if (!options.apr.empty() && !batch_load_aperture_list(0, options.apr.c_str())) return 1;
-  if (!options.rck.empty() && !batch_load_drill_rack(options.rck.c_str())) return 1;
+  if (!options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1) return 1;
+  if (!options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1) return 1;
 
   // Each file starts from its definition as loaded; format statements in
   // one file do not carry over to the next.

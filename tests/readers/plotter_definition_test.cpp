@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <cstring>
@@ -206,7 +205,6 @@ TEST_F(PlotterDefinitionTest, CurrentFileIsNotRewritten) {
 }
 
 TEST_F(PlotterDefinitionTest, WriteProtectedOldFileStillLoads) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes to read-only files";
   bytes f = old_file(427, 300);
   tmp_.write("RO.PDF", as_string(f));
   chmod(tmp_.file("RO.PDF").c_str(), 0444);

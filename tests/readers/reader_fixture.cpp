@@ -4,7 +4,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "data/aperture_list.h"
 #include "data/aperture_records.h"
+#include "data/drill_rack.h"
 #include "data/aperture_sets.h"
 #include "data/far_table.h"
 #include "data/heap.h"
@@ -19,9 +21,8 @@
 namespace {
 
 void free_sets() {
-  for (int s = 0; s < 11; ++s) {
-    if (uint8_t* image = aperture_set(s)) free_memory(image);
-  }
+  aperture_lists_reset();
+  drill_rack_reset();
   aperture_sets_reset();
 }
 
@@ -77,6 +78,7 @@ void ReaderTest::SetUp() {
   far_table_reset();
   heap_reset();
   reading_reset();
+  free_sets();
   setenv("TMP", tmp_.path().c_str(), 1);
   old_cwd_ = std::filesystem::current_path().string();
   std::filesystem::current_path(tmp_.path());
@@ -110,14 +112,10 @@ void ReaderTest::install_list(int set, const std::vector<list_row>& rows) {
     e.set_x(rows[static_cast<size_t>(p)].x);
     encode_aperture_entry(e, aperture_entry_at(image, p));
   }
-  if (uint8_t* old = aperture_set(set)) free_memory(old);
-  aperture_set_install(set, image);
+  install_aperture_list(set, image);
 }
 
-void ReaderTest::remove_list(int set) {
-  if (uint8_t* old = aperture_set(set)) free_memory(old);
-  aperture_set_install(set, nullptr);
-}
+void ReaderTest::remove_list(int set) { release_aperture_list(set); }
 
 void ReaderTest::install_rack(int drills) {
   auto* image = static_cast<uint8_t*>(alloc_memory(static_cast<size_t>(rack_bytes(drills))));
@@ -127,17 +125,19 @@ void ReaderTest::install_rack(int drills) {
     e.diameter = 100000 * (p + 1);
     encode_rack_entry(e, rack_entry_at(image, p));
   }
-  if (uint8_t* old = aperture_set(RACK_SET)) free_memory(old);
-  aperture_set_install(RACK_SET, image);
+  drill_rack_install(image);
+}
+
+void ReaderTest::name_layer(int layer, const std::string& data) {
+  std::string name = "L" + std::to_string(layer + 1) + ".GBR";
+  tmp_.write(name, data);
+  layer_record& l = layer_table[layer];
+  std::memset(l.file_name, 0, sizeof l.file_name);
+  std::memcpy(l.file_name, name.data(), name.size());
 }
 
 int ReaderTest::read(const std::string& data, plotter_definition pdf, int layer, int format) {
-  std::string name = "L" + std::to_string(layer + 1) + ".GBR";
-  tmp_.write(name, data);
-  const std::string& path = name;
-  layer_record& l = layer_table[layer];
-  std::memset(l.file_name, 0, sizeof l.file_name);
-  std::strncpy(l.file_name, path.c_str(), sizeof l.file_name - 1);
+  name_layer(layer, data);
   pdf_ = pdf;
   reading_run run;
   run.error_file = error_file_.c_str();

@@ -35,6 +35,8 @@ class ReaderTest : public testing::Test {
   // it with the definition `pdf`; answers come from the test's capture.
   int read(const std::string& data, plotter_definition pdf, int layer = 0,
            int format = 0);
+  // Writes `data` as L<layer+1>.GBR and names it in the layer record.
+  void name_layer(int layer, const std::string& data);
   // The stored records of every layer, as the batch program dumps them.
   std::vector<std::string> dump() const;
 
