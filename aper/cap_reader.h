@@ -1,41 +1,46 @@
-// Walking the drawing records of a custom aperture (.CAP) image: the one
-// reader of the record stream that the shape view, the viewer's drawing and
-// the list loaders share. It never reads a byte past the image it is given,
-// whatever the bytes say. Owns nothing.
+// Reading a .CAP image: a walker over its records that never reads past the
+// image, and the reader state (current point, line width, line ends) that
+// the records change. Shared by the shape view, Query and the viewer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "aper/cap_format.h"
 
+// The file length the header declares (its size field less 20); -1 when the
+// field is too small for a header and an end byte.
+int cap_declared_length(const cap_header& header);
+
+// Whether `image` of `length` bytes holds a compiled aperture: a header
+// marked valid and room for the end byte.
+bool cap_image_valid(const uint8_t* image, size_t length);
+
 struct cap_walker {
   const uint8_t* image = nullptr;
-  int length = 0;               // bytes of the whole image, header included
-  int offset = CAP_HEADER_SIZE;  // where the next record starts
+  size_t length = 0;
+  size_t offset = 0;  // of the next record
+  bool done = false;
 };
 
-enum cap_walk_result {
-  CAP_WALK_BROKEN = -1,  // the image ends before its end byte or inside a record
-  CAP_WALK_END = 0,      // the end byte (0x00)
-  CAP_WALK_RECORD = 1,   // a record
+// Starts at the first record (offset 20).
+void cap_walk_start(cap_walker& walker, const uint8_t* image, size_t length);
+
+// The next record: 1 when `record` holds one (a byte that is no opcode is a
+// one-byte record of its own, with that byte as opcode and no operands), 0 at
+// the end byte, -1 when the image ends before the end byte or inside a
+// record. After 0 or -1 every further call gives the same. `offset`, when
+// given, receives the record's offset in the image.
+int cap_walk_next(cap_walker& walker, cap_record& record, size_t* offset = nullptr);
+
+// The reader state at the start of the records: current point (0,0), width
+// 0, round line ends.
+struct cap_pen {
+  int32_t x = 0, y = 0;
+  int32_t width = 0;
+  bool square_ends = false;
 };
 
-// A walk over the records of the `length`-byte image, from offset 20.
-cap_walker cap_walk_start(const uint8_t* image, int length);
-
-// Decodes the record at the walker's offset into `record` and steps past it.
-// A byte that is not one of the opcodes 0x01-0x09 comes back as a one-byte
-// record with that byte as its opcode and no operands; readers skip it. After
-// CAP_WALK_END or CAP_WALK_BROKEN the walker stays where it is, and asking
-// again gives the same answer.
-int cap_walk_next(cap_walker& walker, cap_record& record);
-
-// Offset of the record cap_walk_next returned last (its opcode byte).
-inline int cap_walk_record_offset(const cap_walker& walker, const cap_record& record) {
-  return walker.offset - cap_record_size(record.opcode);
-}
-
-// 1 when the image is complete: a header starting with 0x89, at least one
-// byte after it, and a record walk that meets the end byte as the image's
-// last byte; 0 otherwise.
-int cap_image_well_formed(const uint8_t* image, int length);
+// Applies the record's effect on the reader state; what the record draws
+// starts at the state as it was before.
+void cap_pen_apply(cap_pen& pen, const cap_record& record);
