@@ -19,8 +19,10 @@ namespace {
 constexpr int NO_LOOKAHEAD = -1;
 constexpr double REGULAR_OCTAGON = 0.4142135;
 
+// The two parallel stacks: the grammar symbol of each entry (the token code
+// of a shifted token, 0 for a nonterminal or marker) and its value.
 struct parser_state {
-  int* states = nullptr;
+  int* symbols = nullptr;
   double* values = nullptr;
   int depth = 0;
   int lookahead = NO_LOOKAHEAD;
@@ -28,12 +30,12 @@ struct parser_state {
 
 parser_state parser;
 
-bool push(double value = 0) {
+bool push(double value = 0, int symbol = 0) {
   if (parser.depth >= PARSE_STACK_LIMIT) {
     aper_report("Parser stack overflow");
     return false;
   }
-  parser.states[parser.depth] = parser.depth;
+  parser.symbols[parser.depth] = symbol;
   parser.values[parser.depth] = value;
   ++parser.depth;
   return true;
@@ -61,9 +63,10 @@ bool is_unit(int token) {
 }
 
 bool shift() {
-  double value = parser.lookahead == ARGMNT || is_unit(parser.lookahead) ? token_value() : 0;
+  int token = parser.lookahead;
+  double value = token == ARGMNT || is_unit(token) ? token_value() : 0;
   parser.lookahead = NO_LOOKAHEAD;
-  return push(value);
+  return push(value, token);
 }
 
 bool syntax_error() {
@@ -307,10 +310,10 @@ bool parse_command(int token) {
 
 int aper_parse() {
   parser = parser_state{};
-  parser.states = new (std::nothrow) int[PARSE_STACK_LIMIT];
+  parser.symbols = new (std::nothrow) int[PARSE_STACK_LIMIT];
   parser.values = new (std::nothrow) double[PARSE_STACK_LIMIT];
   bool accepted = false;
-  if (!parser.states || !parser.values) {
+  if (!parser.symbols || !parser.values) {
     aper_report("Not enough space for parser stacks");
   } else {
     accepted = push() && parse_header() && reduce(0);
@@ -328,7 +331,7 @@ int aper_parse() {
       }
     }
   }
-  delete[] parser.states;
+  delete[] parser.symbols;
   delete[] parser.values;
   parser = parser_state{};
   return accepted ? 0 : 1;

@@ -45,12 +45,11 @@ struct corner_list {
   double at(int k) const { return k >= 0 && k < parts ? part[k] : 0; }
 };
 
-// Finds the spokes whose gaps lie across a corner and splits each gap into
-// its two parts. Returns whether the walk starts at such a corner; the
+// Finds the spokes (`spacing` radians apart) whose gaps lie across a corner
+// and splits each gap into its two parts. Returns whether the walk starts at such a corner; the
 // rotation becomes radians, and the first corner spoke's angle if any.
-bool analyse_corners(double od, double& id, double& gap, double spokes, double& rotation,
+bool analyse_corners(double od, double& id, double& gap, double spacing, double& rotation,
                      corner_list& corners) {
-  double spacing = TWO_PI / spokes;
   double a = rotation * PI / 180;
   if (std::fabs(a) > 1e6 * spacing) a = std::fmod(a, spacing);
   while (a < 0) a += spacing;
@@ -173,11 +172,14 @@ side_index start_side(double s, double c, double c45) {
 
 void square_thermal(double od, double id, double gap, double spokes, double rotation) {
   double c45 = thermal_c45();
+  // The spokes keep their spacing even when too many gaps for the inner
+  // perimeter reduce their count.
+  double spacing = TWO_PI / spokes;
   if (gap * spokes > 4 * id) spokes = 4 * id / gap;
 
   corner_list corners;
   bool at_corner = false;
-  if (gap != 0) at_corner = analyse_corners(od, id, gap, spokes, rotation, corners);
+  if (gap != 0) at_corner = analyse_corners(od, id, gap, spacing, rotation, corners);
 
   square_walk walk;
   walk.od = od;
