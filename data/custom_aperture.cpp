@@ -21,6 +21,20 @@ constexpr int CAP_MAX_LENGTH = 0xFFFF - 20;
 
 const char* const TXT_CANNOT_FIND = "cannot find file \"%s\"";
 
+// A header marked valid, and records whose end byte is the image's last byte
+// (an image read with a length that lies either way fails this).
+bool image_complete(const uint8_t* image, int length) {
+  if (!cap_image_valid(image, static_cast<size_t>(length))) return false;
+  cap_walker walker;
+  cap_walk_start(walker, image, static_cast<size_t>(length));
+  cap_record record;
+  size_t at = 0;
+  int result;
+  while ((result = cap_walk_next(walker, record, &at)) == 1) {
+  }
+  return result == 0 && at == static_cast<size_t>(length) - 1;
+}
+
 long stream_size(FILE* f) {
   long here = std::ftell(f);
   if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
@@ -47,7 +61,7 @@ uint8_t* read_image(FILE* f, const uint8_t* header, int length, const char* name
     return nullptr;
   }
   put_u16(image + CAP_OFFSET_SIZE, static_cast<uint16_t>(length));
-  if (!cap_image_well_formed(image, length)) {
+  if (!image_complete(image, length)) {
     free_memory(image);
     message_error(TXT_WRONG_FILE_TYPE, name, kind);
     return nullptr;
@@ -311,9 +325,10 @@ uint8_t* grow_custom_image(const uint8_t* image, int32_t delta) {
   int length = custom_image_length(image);
   grower g;
   g.delta = delta;
-  cap_walker walker = cap_walk_start(image, length);
+  cap_walker walker;
+  cap_walk_start(walker, image, static_cast<size_t>(length));
   cap_record record;
-  while (cap_walk_next(walker, record) == CAP_WALK_RECORD) g.take(record);
+  while (cap_walk_next(walker, record) == 1) g.take(record);
   g.out.push_back(static_cast<char>(CAP_END));
 
   size_t grown = CAP_HEADER_SIZE + g.out.size();
