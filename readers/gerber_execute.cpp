@@ -9,6 +9,8 @@
 #include "data/units.h"
 #include "readers/find_aperture.h"
 #include "readers/gerber_parser.h"
+#include "readers/nc_paths.h"
+#include "readers/quest_words.h"
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
 #include "readers/read_tokens.h"
@@ -119,6 +121,7 @@ int execute_arc() {
     } else {
       quadrant_centre(&cx, &cy);
     }
+    if (reading.quest_data) quest_absolute_centre(&cx, &cy);
     r1 = std::hypot(sx - static_cast<double>(cx), sy - static_cast<double>(cy));
     r2 = std::hypot(ex - static_cast<double>(cx), ey - static_cast<double>(cy));
   } else {
@@ -140,7 +143,7 @@ int execute_arc() {
   int64_t my = wa.cur_y + (static_cast<int64_t>(wa.new_y) - wa.cur_y) / 2;
   if (h == 0) {
     // A full circle; one given only by its radius has no centre to draw about.
-    if (by_radius) return 1;
+    if (by_radius) return nc_radius_full_circle();
     return store_arc_with_centre(cx, cy);
   }
   if (h - wa.scale_value > r) {
@@ -181,6 +184,7 @@ int execute_draw() {
     }
   }
   if (wa.interpolation == INTERP_LINEAR) {
+    if (nc_tool_only_lowered()) return 1;
     return store_trace(wa.cur_x, wa.cur_y, wa.new_x, wa.new_y) ? 1 : 0;
   }
   return execute_arc();

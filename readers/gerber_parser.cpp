@@ -8,6 +8,8 @@
 #include "data/aperture_sets.h"
 #include "data/layer_table.h"
 #include "readers/find_aperture.h"
+#include "readers/nc_paths.h"
+#include "readers/quest_words.h"
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
 #include "readers/read_input.h"
@@ -145,7 +147,7 @@ void g_code() {
   switch (code) {
     case 0:
       if (reading.nc_data) {
-        reading.rout_mode = 1;
+        nc_rout_mode_on();
       } else {
         interpolation(INTERP_LINEAR);
       }
@@ -349,12 +351,12 @@ int end_of_data(int code) {
   for (;;) {
     int t = next_token();
     if (t == TOKEN_END) return 1;
-    if (t == ' ' || t == '\n') continue;
     if (is_block_end(t)) {
       read_errors_set_block(read_errors_block() + 1);
       input_mark_block_start();
       continue;
     }
+    if (t == ' ' || t == '\n') continue;
     push_back(t);
     report_read_error(READ_ERROR_ORDINARY, "end of data (M%02d) before end of file", code);
     if (ask_yes_no("Do you wish to continue?") == 1) return 1;
@@ -423,6 +425,8 @@ void percent_block() {
   if (c != '%' && c != TOKEN_END) skip_through('%');
 }
 
+}  // namespace
+
 void centre_word(int axis) {
   int has = letter_number();
   if (set_centre_offset(axis, has)) return;
@@ -440,6 +444,8 @@ void centre_word(int axis) {
   }
   if (axis == 'J' && !turned_on) report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
 }
+
+namespace {
 
 // Gerber data that meet a T word may be NC data read with the wrong format.
 void t_word() {
@@ -477,7 +483,7 @@ void t_word() {
 
 // R and A of NC data: rout mode and the radius of the next arc.
 void radius_word() {
-  reading.rout_mode = 1;
+  nc_rout_mode_on();
   int64_t nm = 0;
   if (!scaled_number(letter_number(), 0, &nm)) {
     report_read_error(READ_ERROR_ORDINARY, "%c value out of range", 'R');
@@ -488,6 +494,7 @@ void radius_word() {
 }
 
 void dispatch(int t) {
+  if (reading.quest_data && quest_word(t)) return;
   switch (t) {
     case 'G':
       g_code();
@@ -574,6 +581,7 @@ void word_address_setup() {
   set_scale();
   wa.modal_flash = d.modal_tool_peck != 0;
   wa.flash_draw_check = d.flash_draw_check != 0 && !reading.nc_data && !reading.quest_data;
+  if (reading.quest_data) quest_setup();
   if (reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
   set_token_modes();
 }

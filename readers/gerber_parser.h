@@ -40,6 +40,7 @@ struct word_address_state {
   int text_size = 1;
   double text_angle = 0;  // degrees
   int asked_full_circle = 0;
+  int radius_circle_reported = 0;  // a full circle given only by R was reported
   int origin_from_block = 0;  // G93 / M64: the block's new position becomes the origin
   int stop = 0;               // reading stops (fatal for the file)
 };
@@ -59,6 +60,9 @@ int set_x(int has_number);
 int set_y(int has_number);
 // I or J word: the centre offsets; 0, or 1 when reading stops.
 int set_centre_offset(int axis, int has_number);
+// The I or J word and its number, with the checks of negative offsets in
+// quadrant mode (also Quest's M and N words).
+void centre_word(int axis);
 
 // The last number converted to nanometres with the scale (and, when
 // `trailing`, the trailing-zero factor). 0 when it does not fit 64 bits.
