@@ -98,8 +98,10 @@ int save_aperture_list(int set);
 // The save question of every operation that replaces or frees a list: when
 // the list is changed, '"%s" has been changed! Do you want to save it? '.
 // Yes saves (a failed or cancelled save counts as Esc, so nothing is lost).
-// Unless cancelled the list is then released (release_aperture_list). -1
-// cancelled (the list stays), 1 otherwise (also when there was no list).
+// The list stays loaded either way: a caller that goes on to replace or
+// free it does so itself (load_aperture_list, unload_aperture_list and the
+// new and copied lists do). -1 cancelled, 1 otherwise (also when there is
+// no list or it is unchanged).
 int ask_save_if_changed(int set);
 // "Unload": the save question, then the list is released and the slot's name
 // cleared. -1 cancelled, 1 done.
@@ -118,11 +120,12 @@ int print_aperture_list_names(const char* file_name);
 // 24-position wheel D10-D19, D70, D71, D20-D29, D72, D73 up to 24 positions,
 // D10, D11, ... from 25 on.
 int new_list_code(int count, int position);
-// A new list of `count` positions in `set` (after the save question, which
-// the caller asks): 1 made (codes as above, R90 its own position, secondary
-// code its D code, `units`, changed, named "UNTITLED"); 0 count above 254,
-// after "Too many! (%d max)": ask again; -1 nothing made: count below 1 (the
-// slot's file is loaded again if it has one) or no memory.
+// A new list of `count` positions replacing what `set` holds (the caller has
+// asked the save question): 1 made (codes as above, R90 its own position,
+// secondary code its D code, `units`, changed, named "UNTITLED"); 0 count
+// above 254, after "Too many! (%d max)": ask again; -1 nothing made: count
+// below 1 (a slot left without its list by the question gets its file
+// loaded again; a list still there stays) or no memory.
 int new_aperture_list_sized(int set, int count, int units);
 // "New" (Edit on an empty slot): the save question, "How many positions in
 // the new list?" (asked again after "Too many!"), the list, the editor.

@@ -201,13 +201,13 @@ int ask_save_if_changed(int set) {
     if (answer == -1) return -1;
     if (answer == 1 && save_aperture_list(set) != 1) return -1;
   }
-  release_aperture_list(set);
   return 1;
 }
 
 int unload_aperture_list(int set) {
   if (!list_set_valid(set)) return 1;
   if (ask_save_if_changed(set) == -1) return -1;
+  release_aperture_list(set);
   set_aperture_list_name(set, "");
   return 1;
 }

@@ -452,11 +452,13 @@ TEST_F(ListTest, MissingListFile) {
 // ---- The save question ------------------------------------------------------
 
 TEST_F(ListTest, SaveQuestionAnswers) {
+  // `still_changed`: the list (which stays loaded in every case) keeps its
+  // changed bit.
   struct row { const char* what; bool changed; int answer; int file_answer; int result;
-               bool kept; bool saved; };
+               bool still_changed; bool saved; };
   const row rows[] = {
       {"unchanged", false, 0, 1, 1, false, false},
-      {"No", true, 0, 1, 1, false, false},
+      {"No", true, 0, 1, 1, true, false},
       {"Esc", true, -1, 1, -1, true, false},
       {"Yes", true, 1, 1, 1, false, true},
       {"Yes, name cancelled", true, 1, -1, -1, true, false},
@@ -479,7 +481,8 @@ TEST_F(ListTest, SaveQuestionAnswers) {
     } else {
       EXPECT_TRUE(capture.questions().empty());
     }
-    EXPECT_EQ(aperture_list(0) != nullptr, r.kept);
+    ASSERT_NE(aperture_list(0), nullptr);
+    EXPECT_EQ(aperture_list(0)[SET_STATUS] & APERTURE_LIST_CHANGED ? true : false, r.still_changed);
     EXPECT_EQ(std::filesystem::exists(tmp_.file("SAVED.APR")), r.saved);
     if (r.answer == 1) {
       EXPECT_EQ(screen_script.prompts,

@@ -104,9 +104,13 @@ TEST_F(OpsTest, NewListAnsweredBelowOneLoadsTheSlotFileAgain) {
   ASSERT_NE(aperture_list(2), nullptr);
   EXPECT_EQ(set_count(aperture_list(2)), 2);
   EXPECT_TRUE(screen_script.edits.empty());
-  // Esc in the number question is the same.
+  // Esc in the number question is the same; a slot that has its name but no
+  // list gets the list back from its file.
+  release_aperture_list(2);
   EXPECT_EQ(new_aperture_list(2, UNIT_MM), 0);
+  ASSERT_NE(aperture_list(2), nullptr);
   EXPECT_EQ(set_count(aperture_list(2)), 2);
+  EXPECT_STREQ(aperture_list_name(2), "KEEP.APR");
   EXPECT_TRUE(capture.texts().empty());
 }
 
