@@ -172,6 +172,33 @@ int set_apertures_invisible(int set, const int* positions, int n, int invisible)
 // frees the custom image and clears the pointer and both dimensions;
 // entering one clears the pointer and the name. 1 if the type changed.
 int set_aperture_type(int set, int position, int type);
+// The editor's fields, as typed:
+// Drill tool 0-254, else "value too large"; above the loaded rack's number of
+// drills 'there are only %d drills in rack "%s"' is shown and the value is
+// still taken.
+int set_aperture_tool(int set, int position, long value);
+// R90, typed 1-based and stored 0-based; values below 1 are ignored, above
+// 254 refused with "value too large".
+int set_aperture_r90(int set, int position, long value);
+// Code: 0 leaves it alone; an E code (negative) stays one, the new value
+// stored negated; a D code below 10 is refused with "value too small"; a
+// stored code held by another entry too gives "Aperture code already in use".
+int set_aperture_code(int set, int position, long value);
+// Ctrl D: the code becomes positive. Ctrl E: the entry becomes an Octagon
+// (flag bits cleared) with a negative (E) code.
+int make_aperture_d_code(int set, int position);
+int make_aperture_e_code(int set, int position);
+// Dimension X (`which` 0) or Y (1, only for Rectangle, Oblong, Annulus,
+// Thermal and Target) in the list's units; stored rounded to whole
+// nanometres only when it differs from the shown value by at least 0.0001.
+// A negative value is refused with "value too small".
+int set_aperture_dimension(int set, int position, int which, double value);
+// F1 on a custom entry's file name: when the entry holds the image of a
+// different file, "Do you want to load this CAP file?" first; then the name
+// is stored and the file loaded (load_custom_aperture). 1 loaded, 0 not.
+int load_entry_custom_aperture(int set, int position, const char* name);
+// Each of these returns 1 when the entry changed (the list is then changed).
+
 // Leaving the editor: header bit 7 follows the entries; when `changed`, the
 // changed bit is set and the attached layers get stale extents.
 void finish_aperture_list_edit(int set, int changed);

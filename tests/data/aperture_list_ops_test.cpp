@@ -514,6 +514,91 @@ TEST_F(OpsTest, UnitsVisibilityTypesAndLeavingTheEditor) {
   EXPECT_NE(layer_table[1].extents_stale, 0);
 }
 
+TEST_F(OpsTest, EditorFieldRules) {
+  make_list(0, {entry_bytes(APT_RECTANGLE, 0, 10, 0, 0, 1000000, 500000),
+                entry_bytes(APT_ROUND | APERTURE_INVISIBLE, 0, -15, 0, 1, 250000, 0),
+                custom_entry_bytes(APT_CUSTOM, 12, "A.CAP", 0)});
+  drill_rack_reset();
+  ASSERT_EQ(create_drill_rack(3, UNIT_MM), 1);
+  drill_rack_set_name("R.RCK");
+  struct row {
+    const char* what;
+    int (*edit)();
+    int result;
+    const char* message;
+    int position, offset, value;  // the field afterwards (16 bits)
+  };
+  const row rows[] = {
+      {"tool", [] { return set_aperture_tool(0, 0, 2); }, 1, nullptr, 0, APE_TOOL, 2},
+      {"tool past the rack", [] { return set_aperture_tool(0, 0, 7); }, 1,
+       "there are only 3 drills in rack \"R.RCK\"", 0, APE_TOOL, 7},
+      {"tool too large", [] { return set_aperture_tool(0, 0, 255); }, 0, "value too large", 0,
+       APE_TOOL, 7},
+      {"R90 one-based", [] { return set_aperture_r90(0, 0, 3); }, 1, nullptr, 0, APE_R90, 2},
+      {"R90 below 1", [] { return set_aperture_r90(0, 0, 0); }, 0, nullptr, 0, APE_R90, 2},
+      {"code 0", [] { return set_aperture_code(0, 0, 0); }, 0, nullptr, 0, APE_CODE, 10},
+      {"D code too small", [] { return set_aperture_code(0, 0, 9); }, 0, "value too small", 0,
+       APE_CODE, 10},
+      {"D code", [] { return set_aperture_code(0, 0, 11); }, 1, nullptr, 0, APE_CODE, 11},
+      {"E code stays one", [] { return set_aperture_code(0, 1, 3); }, 1, nullptr, 1, APE_CODE, -3},
+      {"code in use", [] { return set_aperture_code(0, 2, 11); }, 1, "Aperture code already in use",
+       2, APE_CODE, 11},
+      {"Ctrl D", [] { return make_aperture_d_code(0, 1); }, 1, nullptr, 1, APE_CODE, 3},
+      {"Ctrl E", [] { return make_aperture_e_code(0, 1); }, 1, nullptr, 1, APE_CODE, -3},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    message_capture capture;
+    EXPECT_EQ(r.edit(), r.result);
+    if (r.message) {
+      EXPECT_EQ(capture.texts(), std::vector<std::string>{r.message});
+    } else {
+      EXPECT_TRUE(capture.texts().empty());
+    }
+    EXPECT_EQ(field16(0, r.position, r.offset), r.value);
+  }
+  EXPECT_EQ(aperture_entry_at(aperture_list(0), 1)[APE_TYPE], APT_OCTAGON);
+
+  // Dimensions in the list's units (mm), compared with the shown value.
+  EXPECT_EQ(set_aperture_dimension(0, 0, 0, 1.0), 0);
+  EXPECT_EQ(set_aperture_dimension(0, 0, 0, 1.00005), 0);
+  EXPECT_EQ(set_aperture_dimension(0, 0, 0, 1.2345678), 1);
+  EXPECT_EQ(field32(0, 0, APE_X), 1234568);
+  EXPECT_EQ(set_aperture_dimension(0, 0, 1, 0.75), 1);
+  EXPECT_EQ(field32(0, 0, APE_Y), 750000);
+  EXPECT_EQ(set_aperture_dimension(0, 1, 1, 0.75), 0);  // an Octagon has no Y
+  EXPECT_EQ(set_aperture_dimension(0, 2, 0, 0.75), 0);  // nor a custom aperture
+  {
+    message_capture capture;
+    EXPECT_EQ(set_aperture_dimension(0, 0, 0, -1), 0);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"value too small"});
+  }
+
+  // The custom file name.
+  write_file("A.CAP", cap_image({{CAP_DISC, {1}}}, -1, -1, 1, 1, 20));
+  write_file("B.CAP", cap_image({{CAP_DISC, {2}}}, -2, -2, 2, 2, 20));
+  EXPECT_EQ(load_entry_custom_aperture(0, 2, "A.CAP"), 1);
+  {
+    message_capture capture({0});
+    EXPECT_EQ(load_entry_custom_aperture(0, 2, "B.CAP"), 0);
+    EXPECT_EQ(capture.questions(), std::vector<std::string>{"Do you want to load this CAP file?"});
+    EXPECT_EQ(decode_aperture_entry(aperture_entry_at(aperture_list(0), 2)).file_name(), "A.CAP");
+  }
+  {
+    message_capture capture({1});
+    EXPECT_EQ(load_entry_custom_aperture(0, 2, "B.CAP"), 1);
+    EXPECT_EQ(get_i32(custom_image(aperture_entry_at(aperture_list(0), 2)) + CAP_HEADER_SIZE + 1), 2);
+  }
+  {
+    message_capture capture({1});
+    EXPECT_EQ(load_entry_custom_aperture(0, 2, "NONE"), 0);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"cannot find file \"NONE.CAP\""});
+    EXPECT_EQ(custom_image(aperture_entry_at(aperture_list(0), 2)), nullptr);
+  }
+  EXPECT_EQ(aperture_list(0)[SET_STATUS] & APERTURE_LIST_CHANGED, APERTURE_LIST_CHANGED);
+  drill_rack_reset();
+}
+
 TEST_F(OpsTest, GrowingForTheReaders) {
   EXPECT_EQ(aperture_list_grow(6, 0, UNIT_MIL), 0);
   aperture_entry e;
