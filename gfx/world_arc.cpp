@@ -252,7 +252,7 @@ int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t
     return 0;
 
   const double ys = design_y_scale();
-  const bool aspect = aspect_display();
+  const bool aspect = vertical_scale_differs();
   ring r;
   r.cx = design_x(fcx);
   r.cy = design_y(fcy);

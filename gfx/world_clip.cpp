@@ -1,4 +1,5 @@
 // Clipping in world space, box tests, XOR lines and dot grids.
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/world_internal.h"
@@ -62,34 +63,41 @@ bool clip_world(double* x1, double* y1, double* x2, double* y2, double margin) {
   margin = std::fabs(margin);
   clip_bounds b{world_window.dx_min - margin, world_window.dy_min - margin,
                 world_window.dx_max + margin, world_window.dy_max + margin};
-  int c1 = outcode(*x1, *y1, b);
-  int c2 = outcode(*x2, *y2, b);
-  // The slope of the whole segment: moving an end point never changes it.
-  const double dx = *x2 - *x1;
-  const double dy = *y2 - *y1;
-  for (int round = 0; round < 8; ++round) {
-    if ((c1 | c2) == 0) return true;
-    if (c1 & c2) return false;
-    bool first = c1 != 0;
-    double* px = first ? x1 : x2;
-    double* py = first ? y1 : y2;
-    int code = first ? c1 : c2;
-    if (code & (OUT_TOP | OUT_BOTTOM)) {
-      double edge = (code & OUT_TOP) ? b.top : b.bottom;
-      *px += dx / dy * (edge - *py);
-      *py = edge;
-    } else {
-      double edge = (code & OUT_RIGHT) ? b.right : b.left;
-      *py += dy / dx * (edge - *px);
-      *px = edge;
+  const double ax = *x1, ay = *y1;
+  const double dx = *x2 - ax, dy = *y2 - ay;
+  // Both end points are cut back along the whole segment from the original
+  // points, never from an already moved one: moving a point by steps, as the
+  // outcode method does, lets rounding push a nearly axis-parallel segment
+  // past the far edge and turn it round.
+  int c1 = outcode(ax, ay, b), c2 = outcode(*x2, *y2, b);
+  if ((c1 | c2) == 0) return true;
+  if (c1 & c2) return false;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - b.left, b.right - ax, ay - b.bottom, b.top - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
     }
-    if (first) {
-      c1 = outcode(*x1, *y1, b);
+    double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (t > t1) return false;
+      if (t > t0) t0 = t;
     } else {
-      c2 = outcode(*x2, *y2, b);
+      if (t < t0) return false;
+      if (t < t1) t1 = t;
     }
   }
-  return (c1 | c2) == 0;
+  if (c1) {
+    *x1 = std::clamp(ax + t0 * dx, b.left, b.right);
+    *y1 = std::clamp(ay + t0 * dy, b.bottom, b.top);
+  }
+  if (c2) {
+    *x2 = std::clamp(ax + t1 * dx, b.left, b.right);
+    *y2 = std::clamp(ay + t1 * dy, b.bottom, b.top);
+  }
+  return true;
 }
 
 int world_clip_segment(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t margin) {

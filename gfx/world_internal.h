@@ -20,9 +20,13 @@ pixel_radii pen_radii(double width);
 // Pixel radii of world radii (rx with x_scale, ry with the vertical scale),
 // truncated; cached for the last pair.
 pixel_radii ellipse_radii(double rx, double ry);
-// True on the display types whose pixels are not square (below VGA): there
-// vertical sizes are converted with their own scale.
+// True on the display types whose pixels are not square (below VGA).
 bool aspect_display();
+// Whether vertical sizes are converted with the vertical scale: on the
+// displays whose pixels are not square, and for a window whose two scales
+// differ. A square window on square pixels converts both with the x scale so
+// that its circles come out exactly round.
+bool vertical_scale_differs();
 
 // Parts of world_shapes_invalidate / world_shapes_reset kept by their files.
 void clip_cache_invalidate();

@@ -32,11 +32,17 @@ int64_t to_pixels(double world, double scale) { return raster_floor(std::fabs(wo
 
 bool aspect_display() { return screen_state.display_type < DISPLAY_VGA; }
 
+bool vertical_scale_differs() {
+  if (aspect_display()) return true;
+  double ratio = design_y_scale() / world_window.x_scale;
+  return ratio < 1.0 - 1e-6 || ratio > 1.0 + 1e-6;
+}
+
 pixel_radii pen_radii(double width) {
   width = std::fabs(width);
   if (!cache.pen_valid || cache.pen_width != width) {
     cache.pen.rx = to_pixels(width * 0.5, world_window.x_scale);
-    cache.pen.ry = aspect_display() ? to_pixels(width * 0.5, design_y_scale()) : cache.pen.rx;
+    cache.pen.ry = vertical_scale_differs() ? to_pixels(width * 0.5, design_y_scale()) : cache.pen.rx;
     cache.pen_width = width;
     cache.pen_valid = true;
   }

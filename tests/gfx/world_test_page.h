@@ -193,3 +193,51 @@ inline std::string area_snapshot_mirrored() {
     for (int x = 0; x < screen_state.clip_width; ++x) s.push_back(gfx_get_pixel(x, y) ? '#' : '.');
   return s;
 }
+
+inline constexpr double PI = 3.14159265358979323846;
+
+inline double norm_angle(double a) {
+  while (a < 0) a += 2 * PI;
+  while (a >= 2 * PI) a -= 2 * PI;
+  return a;
+}
+
+// The filled arc as a signed distance: the ring between R - half and R + half
+// on the counter-clockwise sweep from angle a0 to a1 (equal: full ring), cut
+// across at its ends, with pen discs at the end points for round ends.
+struct arc_shape {
+  double cx, cy, r, half, a0, a1;
+  bool full, round;
+  double sx, sy, ex, ey;  // end points
+
+  bool in_sweep(double a) const {
+    if (full) return true;
+    return norm_angle(a - a0) <= norm_angle(a1 - a0);
+  }
+  double cut_distance(double x, double y) const {
+    double best = 1e300;
+    for (double a : {a0, a1}) {
+      double ux = std::cos(a), uy = std::sin(a);
+      best = std::min(best, segment_distance(x, y, cx + (r - half) * ux, cy + (r - half) * uy,
+                                             cx + (r + half) * ux, cy + (r + half) * uy));
+    }
+    return best;
+  }
+  double operator()(double x, double y) const {
+    double dx = x - cx, dy = y - cy;
+    double ring = std::fabs(std::hypot(dx, dy) - r) - half;
+    double d;
+    if (full) {
+      d = ring;
+    } else if (in_sweep(std::atan2(dy, dx))) {
+      d = ring > 0 ? ring : std::max(ring, -cut_distance(x, y));
+    } else {
+      d = cut_distance(x, y);
+    }
+    if (round && !full) {
+      d = std::min(d, std::hypot(x - sx, y - sy) - half);
+      d = std::min(d, std::hypot(x - ex, y - ey) - half);
+    }
+    return d;
+  }
+};
