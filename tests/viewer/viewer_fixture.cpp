@@ -1,0 +1,141 @@
+#include "tests/viewer/viewer_fixture.h"
+
+#include "data/aperture_margin.h"
+#include "data/custom_aperture.h"
+#include "data/aperture_sets.h"
+#include "data/far_table.h"
+#include "data/heap.h"
+#include "data/layer_store.h"
+#include "data/layer_table.h"
+#include "gfx/view_navigation.h"
+#include "gfx/world_window.h"
+#include "platform/video.h"
+#include "tests/gfx/world_test_page.h"
+#include "ui/block_store.h"
+#include "ui/messages.h"
+#include "viewer/draw_settings.h"
+#include "viewer/render_layers.h"
+
+screen_script script;
+
+aperture_entry entry_of(int type, double x_mm, double y_mm) {
+  aperture_entry e;
+  e.type_byte = static_cast<uint8_t>(type);
+  e.set_x(mm(x_mm));
+  e.set_y(mm(y_mm));
+  return e;
+}
+
+void ViewerTest::SetUp() {
+  block_store_reset();
+  layer_table_reset();
+  layer_store_reset();
+  aperture_sets_reset();
+  far_table_reset();
+  heap_reset();
+  draw_settings_reset();
+  render_reset();
+  script = screen_script{};
+  page();
+}
+
+void ViewerTest::TearDown() {
+  for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
+  for (int set = 0; set < APERTURE_LIST_COUNT; ++set) {
+    uint8_t* image = aperture_set(set);
+    if (!image) continue;
+    for (int p = 0; p < set_count(image); ++p) free_custom_image(aperture_entry_at(image, p));
+  }
+  block_store_reset();
+  aperture_sets_reset();
+  far_table_reset();
+  draw_settings_reset();
+  render_reset();
+}
+
+void ViewerTest::page(int type, double x1, double y1, double x2, double y2) {
+  page_setup(type, 100, 100);
+  area_set(screen_state.screen_width, screen_state.screen_height);
+  full_screen_pop();
+  window_mm(x1, y1, x2, y2);
+}
+
+void ViewerTest::window_mm(double x1, double y1, double x2, double y2) {
+  world_window_set(mm(x1), mm(y1), mm(x2), mm(y2), draw_settings.inverted_y);
+}
+
+uint8_t* ViewerTest::list(int set, const std::vector<aperture_entry>& entries) {
+  std::vector<uint8_t> image(aperture_list_bytes(static_cast<int>(entries.size())));
+  encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(entries.size()), 1, 0},
+                    image.data());
+  for (size_t p = 0; p < entries.size(); ++p)
+    encode_aperture_entry(entries[p], aperture_entry_at(image.data(), static_cast<int>(p)));
+  images_.push_back(std::move(image));
+  aperture_set_install(set, images_.back().data());
+  return images_.back().data();
+}
+
+uint8_t* ViewerTest::rack(const std::vector<double>& diameters_mm) {
+  std::vector<uint8_t> image(rack_bytes(static_cast<int>(diameters_mm.size())));
+  encode_set_header({RACK_VERSION, static_cast<int16_t>(diameters_mm.size()), 1, 0}, image.data());
+  for (size_t p = 0; p < diameters_mm.size(); ++p) {
+    rack_entry e;
+    e.diameter = mm(diameters_mm[p]);
+    encode_rack_entry(e, rack_entry_at(image.data(), static_cast<int>(p)));
+  }
+  images_.push_back(std::move(image));
+  aperture_set_install(RACK_SET, images_.back().data());
+  return images_.back().data();
+}
+
+void ViewerTest::layer(int index, int set, int colour) {
+  layer_record& l = layer_table[index];
+  l.aperture_set = static_cast<int8_t>(set);
+  l.colour = static_cast<int8_t>(colour);
+  l.flags |= LAYER_SHOWN;
+}
+
+void ViewerTest::pad(int layer, double x, double y, int position, int flags) {
+  ASSERT_NE(store_record(layer, mm(x), mm(y), 0, 0, position, KIND_PADS, flags, 1), nullptr);
+}
+
+void ViewerTest::trace(int layer, double x1, double y1, double x2, double y2, int position,
+                       int flags) {
+  ASSERT_NE(store_record(layer, mm(x1), mm(y1), mm(x2), mm(y2), position, KIND_TRACES, flags, 1),
+            nullptr);
+}
+
+void ViewerTest::arc(int layer, double cx, double cy, double sx, double sy, double ex, double ey,
+                     int position, bool clockwise, int flags) {
+  ASSERT_NE(store_arc(layer, mm(cx), mm(cy), mm(sx), mm(sy), mm(ex), mm(ey), position, clockwise,
+                      flags, 1),
+            nullptr);
+}
+
+void ViewerTest::scripted_screen() {
+  redraw_screen s{};
+  s.status = [](const char* text) { script.statuses.emplace_back(text); };
+  s.wait_key = []() {
+    if (script.keys.empty()) return 27;
+    int k = script.keys.front();
+    script.keys.erase(script.keys.begin());
+    return k;
+  };
+  s.list_apertures = [](int set) { script.listed_sets.push_back(set); };
+  s.break_pending = []() {
+    ++script.polls;
+    if (script.on_poll) script.on_poll(script.polls);
+    return (script.break_at_poll > 0 && script.polls >= script.break_at_poll) ? 1 : 0;
+  };
+  s.panels_forget = []() { ++script.panels_forgotten; };
+  s.cursor_hide = []() { ++script.cursor_hidden; };
+  s.overlays_show = []() { ++script.overlays_shown; };
+  redraw_screen_install(&s);
+}
+
+long ViewerTest::pixels_of(int c) const {
+  const video_graphics_page& p = video_page();
+  long n = 0;
+  for (long i = 0; i < static_cast<long>(p.width) * p.height; ++i) n += p.pixels[i] == c;
+  return n;
+}

@@ -1,0 +1,122 @@
+// Traces: straight draws swept by a round pen or a rectangle, arcs, their
+// labels, and the trace sizes of each aperture type.
+#include <cmath>
+
+#include "data/aperture_records.h"
+#include "data/records.h"
+#include "gfx/world_shapes.h"
+#include "platform/byte_image.h"
+#include "viewer/draw_settings.h"
+#include "viewer/render_context.h"
+#include "viewer/render_layers.h"
+
+namespace {
+
+constexpr double TWO_PI = 6.283185307179586;
+
+int32_t clamp32(int64_t v) { return add_clamped(v, 0); }
+
+void trace_sizes(const resolved_aperture& ap) {
+  render_context_record& rc = render_context;
+  rc.trace_rect = 0;
+  switch (ap.type) {
+    case APT_SQUARE:
+    case APT_RECTANGLE:
+      // Straight draws sweep the rectangle; arcs (and Ball&Stick centre
+      // lines) need a pen of their own: the aperture's X with flat ends,
+      // never what an earlier aperture left behind.
+      rc.trace_rect = 1;
+      rc.trace_half_x = ap.x / 2;
+      rc.trace_half_y = (ap.type == APT_SQUARE ? ap.x : ap.y) / 2;
+      rc.trace_width = ap.x;
+      round_ends = 0;
+      break;
+    case APT_DRILL:
+      rc.trace_width = ap.x;
+      rc.trace_half_x = rc.trace_half_y = ap.x / 2;
+      round_ends = 1;
+      break;
+    case APT_CUSTOM:
+    case APT_CSTM_THRM:
+      rc.trace_width = rc.trace_half_x = rc.trace_half_y = 0;
+      break;
+    default:
+      rc.trace_width = ap.x;
+      rc.trace_half_x = rc.trace_half_y = ap.x / 2;
+      round_ends = ap.type == APT_SLIT ? 0 : 1;
+      break;
+  }
+  if (draw_settings.draw_style == STYLE_BALL_STICK)
+    rc.trace_width = rc.trace_half_x = rc.trace_half_y = 0;
+}
+
+int label_at(int64_t x, int64_t y, int position, int flags) {
+  int32_t x1 = clamp32(x), y1 = clamp32(y), x2 = x1, y2 = y1;
+  if (!world_clip_segment(&x1, &y1, &x2, &y2, 0)) return 0;
+  draw_label(x1, y1, position, flags);
+  return 1;
+}
+
+// The arc of the two records: centre (first X1, second Y1), start (first
+// X2, Y2), end (second X2, Y2), direction in byte 1 of the second.
+int draw_arc_records(const uint8_t* first, int32_t offset_x, int32_t offset_y) {
+  const render_context_record& rc = render_context;
+  const uint8_t* second = first + TRACE_RECORD_SIZE;
+  const int64_t cx = get_i32(first + REC_X1), cy = get_i32(second + REC_Y1);
+  const int64_t sx = get_i32(first + REC_X2), sy = get_i32(first + REC_Y2);
+  const int64_t ex = get_i32(second + REC_X2), ey = get_i32(second + REC_Y2);
+  const int clockwise = second[REC_APERTURE] == 1;
+  const int64_t centre_x = cx + offset_x, centre_y = cy + offset_y;
+
+  if (redraw_state.label_mode) {
+    double a0 = std::atan2(static_cast<double>(sy - cy), static_cast<double>(sx - cx));
+    const double a1 = std::atan2(static_cast<double>(ey - cy), static_cast<double>(ex - cx));
+    if (clockwise && a0 < a1) a0 += TWO_PI;
+    if (!clockwise && a0 > a1) a0 -= TWO_PI;
+    const double mid = (a0 + a1) / 2;
+    const double r = std::hypot(static_cast<double>(sx - cx), static_cast<double>(sy - cy));
+    return label_at(centre_x + std::llround(r * std::cos(mid)),
+                    centre_y + std::llround(r * std::sin(mid)), first[REC_APERTURE],
+                    first[REC_FLAGS]);
+  }
+  return world_arc(clamp32(centre_x), clamp32(centre_y), clamp32(sx - cx), clamp32(sy - cy),
+                   clamp32(ex - cx), clamp32(ey - cy), rc.trace_width, clockwise,
+                   redraw_state.filled);
+}
+
+}  // namespace
+
+int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
+  render_context_record& rc = render_context;
+  const int flags = trace[REC_FLAGS];
+  if (flags & (REC_DELETED | REC_SUPPRESSED)) return 0;
+  if (is_arc_second_half(trace)) return 0;
+  const int position = trace[REC_APERTURE];
+  resolved_aperture ap;
+  if (!resolve_aperture(position, &ap)) return 0;
+
+  if (position != rc.last_trace_position) rc.sizes_stale = 1;
+  if (rc.sizes_stale) {
+    rc.last_trace_position = position;
+    trace_sizes(ap);
+    rc.sizes_stale = 0;
+  }
+
+  if (is_arc_first_half(trace)) return draw_arc_records(trace, offset_x, offset_y);
+
+  int32_t x1 = add_clamped(get_i32(trace + REC_X1), offset_x);
+  int32_t y1 = add_clamped(get_i32(trace + REC_Y1), offset_y);
+  int32_t x2 = add_clamped(get_i32(trace + REC_X2), offset_x);
+  int32_t y2 = add_clamped(get_i32(trace + REC_Y2), offset_y);
+  const bool ball_stick = draw_settings.draw_style == STYLE_BALL_STICK;
+
+  if (redraw_state.label_mode) {
+    if (!world_clip_segment(&x1, &y1, &x2, &y2, 0)) return 0;
+    draw_label((static_cast<int64_t>(x1) + x2) / 2, (static_cast<int64_t>(y1) + y2) / 2,
+               position, flags);
+    return 1;
+  }
+  if (rc.trace_rect && !ball_stick)
+    return world_rect_stroke(x1, y1, x2, y2, rc.trace_half_x, rc.trace_half_y, redraw_state.filled);
+  return draw_stroke(x1, y1, x2, y2, ball_stick ? 0 : rc.trace_width, redraw_state.filled);
+}

@@ -1,0 +1,63 @@
+// The drawing context of the layer being drawn and the aperture sizes cached
+// while the aperture position does not change. Shared by the block walk and
+// the pad and trace drawing; owned by render_layers.cpp.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int NO_POSITION = 0xFF;
+
+struct render_context_record {
+  int layer = -1;
+  int set = 0;                         // aperture set of the layer
+  const uint8_t* set_image = nullptr;  // its list or rack image
+  int set_count = 0;                   // positions in it
+  int nc = 0;                          // drawn with the drill rack
+  int colour = 0;                      // low 4 bits of the layer colour
+
+  int last_pad_position = NO_POSITION;
+  int last_trace_position = NO_POSITION;
+  int sizes_stale = 1;
+
+  int32_t pad_x = 0;  // pad position: record plus layer offset
+  int32_t pad_y = 0;
+  int32_t pad_a = 0;  // pad dimensions after the conversion of its type
+  int32_t pad_b = 0;
+  int32_t pad_c = 0;
+  const uint8_t* custom_image = nullptr;
+
+  int32_t trace_width = 0;
+  int32_t trace_half_x = 0;
+  int32_t trace_half_y = 0;
+  int trace_rect = 0;  // swept with the rectangle of the half sizes
+};
+extern render_context_record render_context;
+
+// An aperture position resolved in the current set: its type (low 7 bits of
+// the type byte; Drill for rack entries), its X and Y (a rack entry's
+// diameter in both) and the entry. 0 when the position is not in the set or
+// the entry is invisible.
+struct resolved_aperture {
+  int type = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  const uint8_t* entry = nullptr;
+};
+int resolve_aperture(int position, resolved_aperture* out);
+
+// a + b held in the 32-bit range.
+inline int32_t add_clamped(int64_t a, int64_t b) {
+  int64_t s = a + b;
+  if (s > INT32_MAX) return INT32_MAX;
+  if (s < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(s);
+}
+
+// A line swept by the round pen of `width` (ends per round_ends): the
+// world_line of the shapes, except that an outlined stroke of no length
+// with round ends is the outline of its pen, not nothing.
+int draw_stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill);
+
+// Writes "%s%d" (set letter, position + 1) with its lower-left corner at
+// screen (x - 4, y - 6), in colour 7 for a record carrying the query mark.
+void draw_label(int64_t x, int64_t y, int position, int flags);
