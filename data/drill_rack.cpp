@@ -3,7 +3,6 @@
 #include "data/drill_rack.h"
 
 #include <cstring>
-#include <string>
 
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
@@ -115,11 +114,10 @@ int ask_save_rack_if_changed() {
   if (drill_rack_changed()) {
     int answer = ask_yes_no("%s", TXT_RACK_CHANGED);
     if (answer < 0) return -1;
-    // A rack whose saving was cancelled or failed is kept: freeing it would
-    // lose the changes the user just asked to keep.
+    // A cancelled or failed save counts as Esc: the changes the user wanted
+    // kept are not to be replaced.
     if (answer == 1 && save_drill_rack() != 1) return -1;
   }
-  free_drill_rack();
   return 1;
 }
 
@@ -145,21 +143,16 @@ int load_drill_rack_asking() {
       state.screens.ask_file_name(TXT_LOAD_RACK_PROMPT, RACK_FILE_EXTENSION, name,
                                   static_cast<int>(sizeof name)) != 1)
     return -1;
-  return load_drill_rack(name);
+  return load_rack_file(name);
 }
 
 int new_drill_rack(int units) {
-  // A rack that came from a file is given back when no new one is made.
-  std::string previous = drill_rack() && std::strcmp(state.name, TXT_UNTITLED) != 0 ? state.name : "";
   if (ask_save_rack_if_changed() < 0) return -1;
   for (;;) {
     long count = 0;
     if (!state.screens.ask_number || state.screens.ask_number(TXT_NEW_RACK_PROMPT, &count) != 1)
       count = 0;
-    if (count < 1) {
-      if (!previous.empty()) load_drill_rack(previous.c_str());
-      return 0;
-    }
+    if (count < 1) return 0;  // the rack there was stays
     if (count > RACK_MAX) {
       message_error("%s", TXT_RACK_FULL);
       continue;

@@ -52,8 +52,8 @@ void free_drill_rack();
 
 // .RCK files (extension "RCK" added when the name has none). Loading asks
 // the save question first: 1 loaded, 0 failed (after its message; no rack
-// is left), -1 cancelled by the save question. The rack takes the file's
-// name either way.
+// is left), -1 cancelled by the save question (the old rack stays). The
+// rack takes the file's name either way.
 int load_drill_rack(const char* file_name);
 // Writes the rack under `file_name` and clears its status byte; the rack
 // takes the name. 1, or 0 after its message (the status byte stays).
@@ -63,8 +63,9 @@ int save_drill_rack_as(const char* file_name);
 // failed, -1 cancelled.
 int save_drill_rack();
 // Before the rack is replaced or freed: the save question when it has
-// changed; Yes saves it. Then the rack is freed. -1 cancelled (Esc, or a
-// save that was cancelled or failed: the rack stays), else 1.
+// changed; Yes saves it. -1 cancelled (Esc, or a save that was cancelled or
+// failed), else 1. The rack stays either way: whoever replaces or frees it
+// does so itself, so a quit cancelled at a later question loses nothing.
 int ask_save_rack_if_changed();
 
 // A rack of `count` drills, each of type Drill, diameter 0 and `units`,
@@ -73,9 +74,8 @@ int ask_save_rack_if_changed();
 // more) or "out of memory".
 int create_drill_rack(int count, int units);
 // The Drills menu's New: the save question, then the number of drills
-// (asked again after "rack is full"); a number below 1 gives the old rack
-// back from its file when it had one. Then the editor opens. 1 made, 0 not,
-// -1 cancelled.
+// (asked again after "rack is full"); a number below 1 (or Esc) keeps the
+// rack there was. Then the editor opens. 1 made, 0 not, -1 cancelled.
 int new_drill_rack(int units);
 // The Drills menu's Load: the save question, the file name (preset to the
 // rack's) and the load. As load_drill_rack.

@@ -90,6 +90,11 @@ uint8_t* read_rack(FILE* f, const std::string& name) {
 
 int load_drill_rack(const char* file_name) {
   if (ask_save_rack_if_changed() < 0) return -1;
+  return load_rack_file(file_name);
+}
+
+int load_rack_file(const char* file_name) {
+  free_drill_rack();
   std::string name = with_extension(file_name);
   drill_rack_set_name(name.c_str());
   FILE* f = name.empty() ? nullptr : dos_fopen(name.c_str(), "rb");

@@ -13,3 +13,6 @@ uint8_t* rack_image_of(int count, int units, const uint8_t* keep, int keep_count
 // Sets the status byte; with `sizes` also forgets cached margins and marks
 // the extents of every layer drawn with the rack stale.
 void rack_mark_changed(int sizes);
+
+// Replaces the rack by the .RCK file's without asking; as load_drill_rack.
+int load_rack_file(const char* file_name);

@@ -235,13 +235,13 @@ TEST_F(DrillRackTest, SaveQuestionBeforeTheRackGoes) {
     int answer;
     std::string save_as;  // "" : the save would fail
     int result;
-    bool rack_stays;
+    int changed_after;
   };
   const Case cases[] = {
-      {"No frees it", 0, "", 1, false},
-      {"Esc keeps it", -1, "", -1, true},
-      {"Yes saves, then frees", 1, "saved.rck", 1, false},
-      {"Yes with a failed save keeps it", 1, "", -1, true},
+      {"No", 0, "", 1, 1},
+      {"Esc", -1, "", -1, 1},
+      {"Yes saves", 1, "saved.rck", 1, 0},
+      {"Yes with a failed save is Esc", 1, "", -1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,7 +249,9 @@ TEST_F(DrillRackTest, SaveQuestionBeforeTheRackGoes) {
     script.file_name = c.save_as.empty() ? path("missing/dir/r.rck") : path(c.save_as);
     message_capture capture({c.answer});
     EXPECT_EQ(ask_save_rack_if_changed(), c.result);
-    EXPECT_EQ(drill_rack() != nullptr, c.rack_stays);
+    // The rack stays: whoever replaces it does so itself.
+    ASSERT_NE(drill_rack(), nullptr);
+    EXPECT_EQ(drill_rack_changed(), c.changed_after);
     EXPECT_EQ(capture.questions(),
               std::vector<std::string>{"The drill rack has been changed! Do you want to save it?"});
     if (!c.save_as.empty()) {
@@ -257,13 +259,29 @@ TEST_F(DrillRackTest, SaveQuestionBeforeTheRackGoes) {
     }
     free_drill_rack();
   }
-  // An unchanged rack goes without a question.
+  // An unchanged rack has no question.
   ASSERT_EQ(create_drill_rack(1, UNIT_MM), 1);
   save_drill_rack_as(path("u.rck").c_str());
   message_capture capture;
   EXPECT_EQ(ask_save_rack_if_changed(), 1);
-  EXPECT_EQ(drill_rack(), nullptr);
   EXPECT_TRUE(capture.questions().empty());
+}
+
+TEST_F(DrillRackTest, LoadingOverAChangedRack) {
+  ASSERT_EQ(create_drill_rack(2, UNIT_MM), 1);
+  ASSERT_EQ(save_drill_rack_as(path("two.rck").c_str()), 1);
+  ASSERT_EQ(create_drill_rack(5, UNIT_MM), 1);  // changed, never saved
+  {
+    message_capture capture({-1});
+    EXPECT_EQ(load_drill_rack(path("two.rck").c_str()), -1);
+    EXPECT_EQ(drill_rack_count(), 5);
+    EXPECT_STREQ(drill_rack_name(), "UNTITLED");
+  }
+  message_capture capture({0});
+  EXPECT_EQ(load_drill_rack(path("two.rck").c_str()), 1);
+  EXPECT_EQ(drill_rack_count(), 2);
+  EXPECT_EQ(capture.questions(),
+            std::vector<std::string>{"The drill rack has been changed! Do you want to save it?"});
 }
 
 TEST_F(DrillRackTest, SaveCommandAsksTheNamePresetToTheRacks) {
@@ -322,16 +340,20 @@ TEST_F(DrillRackTest, NewRackRules) {
   }
 }
 
-TEST_F(DrillRackTest, NewRackNotMadeGivesTheOldOneBack) {
+TEST_F(DrillRackTest, NewRackNotMadeKeepsTheOldOne) {
   ASSERT_EQ(create_drill_rack(2, UNIT_MM), 1);
-  rack_set_diameter(1, 0.5);
-  ASSERT_EQ(save_drill_rack_as(path("old.rck").c_str()), 1);
-  rack_set_diameter(1, 0.7);  // changed again, and not saved: answered No
-  message_capture capture({0});
+  rack_set_diameter(1, 0.7);
+  script.numbers = {0};
+  message_capture capture({0});  // not saved
   EXPECT_EQ(new_drill_rack(UNIT_MM), 0);
   ASSERT_EQ(drill_rack_count(), 2);
-  EXPECT_EQ(diameter_at(1), 500000);
-  EXPECT_EQ(drill_rack_changed(), 0);
+  EXPECT_EQ(diameter_at(1), 700000);
+  EXPECT_EQ(drill_rack_changed(), 1);
+  EXPECT_EQ(script.edits, 0);
+  // Esc at the save question asks nothing further.
+  message_capture cancelled({-1});
+  EXPECT_EQ(new_drill_rack(UNIT_MM), -1);
+  EXPECT_EQ(drill_rack_count(), 2);
 }
 
 TEST_F(DrillRackTest, LoadCommandAsksFirstThenLoads) {
@@ -342,8 +364,12 @@ TEST_F(DrillRackTest, LoadCommandAsksFirstThenLoads) {
   message_capture capture({0});
   EXPECT_EQ(load_drill_rack_asking(), 1);
   EXPECT_EQ(drill_rack_count(), 2);
-  EXPECT_EQ(capture.questions().size(), 1u);
+  EXPECT_EQ(capture.questions().size(), 1u);  // asked once only
   EXPECT_EQ(script.prompts, std::vector<std::string>{"Load rack file"});
+  // Esc at the file name keeps the rack.
+  script.file_answer = -1;
+  EXPECT_EQ(load_drill_rack_asking(), -1);
+  EXPECT_EQ(drill_rack_count(), 2);
 }
 
 TEST_F(DrillRackTest, GrowingForMissingTools) {
