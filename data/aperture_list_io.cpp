@@ -76,6 +76,14 @@ void load_custom_images(uint8_t* list, FILE* stream, const char* stream_name) {
   }
 }
 
+std::string with_extension(const char* file_name, const char* extension) {
+  std::string name(file_name);
+  name.resize(name.size() + 8);
+  add_default_extension(name.data(), name.size(), extension);
+  name.resize(std::strlen(name.c_str()));
+  return name;
+}
+
 }  // namespace
 
 void add_default_extension(char* name, size_t size, const char* extension) {
@@ -166,18 +174,17 @@ int write_aperture_list_stream(int set, FILE* stream) {
 int write_aperture_list(int set, const char* file_name) {
   uint8_t* list = aperture_list(set);
   if (!list || !file_name) return -1;
-  char name[APERTURE_LIST_NAME_SIZE];
-  std::snprintf(name, sizeof name, "%s", file_name);
-  add_default_extension(name, sizeof name, "APR");
-  FILE* f = dos_fopen(name, "wb");
+  std::string name = with_extension(file_name, "APR");
+  // A name the slot cannot hold would be saved under one it does not show.
+  FILE* f = name.size() < APERTURE_LIST_NAME_SIZE ? dos_fopen(name.c_str(), "wb") : nullptr;
   bool ok = f && write_aperture_list_stream(set, f) == 1;
   if (f && dos_fclose(f) != 0) ok = false;
   if (!ok) {
-    message_error(TXT_WRITE_FAILURE, name);
+    message_error(TXT_WRITE_FAILURE, name.c_str());
     return -1;
   }
   list[SET_STATUS] &= APERTURE_LIST_HAS_INVISIBLE;
-  set_aperture_list_name(set, name);
+  set_aperture_list_name(set, name.c_str());
   return 1;
 }
 
@@ -214,17 +221,16 @@ int unload_aperture_list(int set) {
 
 int load_aperture_list(int set, const char* file_name) {
   if (!list_set_valid(set) || !file_name) return 0;
-  char name[APERTURE_LIST_NAME_SIZE];
-  std::snprintf(name, sizeof name, "%s", file_name);
+  std::string name = with_extension(file_name, "APR");
   if (ask_save_if_changed(set) == -1) return -1;
-  add_default_extension(name, sizeof name, "APR");
-  set_aperture_list_name(set, name);
-  FILE* f = dos_fopen(name, "rb");
+  release_aperture_list(set);
+  set_aperture_list_name(set, name.c_str());
+  FILE* f = name.size() < APERTURE_LIST_NAME_SIZE ? dos_fopen(name.c_str(), "rb") : nullptr;
   if (!f) {
-    message_error("cannot find file \"%s\"", name);
+    message_error("cannot find file \"%s\"", name.c_str());
     return 0;
   }
-  int result = read_aperture_list_stream(set, f, name, name);
+  int result = read_aperture_list_stream(set, f, name.c_str(), name.c_str());
   dos_fclose(f);
   return result;
 }

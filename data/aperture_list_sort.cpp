@@ -57,6 +57,7 @@ int sort_aperture_list(int set, int reset_links) {
   uint8_t* list = aperture_list(set);
   if (!list) return 0;
   int count = set_count(list);
+  if (count > APERTURE_LIST_MAX) return 0;
   int16_t saved[APERTURE_LIST_MAX];
   for (int p = 0; p < count; ++p) {
     uint8_t* e = aperture_entry_at(list, p);
