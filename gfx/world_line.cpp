@@ -174,10 +174,16 @@ void outlined_line(double ax, double ay, double bx, double by, double width, boo
 // Convex hull of up to 8 points (monotone chain), counter-clockwise.
 int convex_hull(double* xs, double* ys, int n) {
   int idx[8];
-  for (int i = 0; i < n; ++i) idx[i] = i;
-  std::sort(idx, idx + n, [&](int p, int q) {
-    return xs[p] < xs[q] || (xs[p] == xs[q] && ys[p] < ys[q]);
-  });
+  n = std::min(n, 8);
+  for (int i = 0; i < n; ++i) {
+    // Insertion by x, then y: eight points at most.
+    int j = i;
+    while (j > 0 && (xs[idx[j - 1]] > xs[i] || (xs[idx[j - 1]] == xs[i] && ys[idx[j - 1]] > ys[i]))) {
+      idx[j] = idx[j - 1];
+      --j;
+    }
+    idx[j] = i;
+  }
   auto cross = [&](int o, int p, int q) {
     return (xs[p] - xs[o]) * (ys[q] - ys[o]) - (ys[p] - ys[o]) * (xs[q] - xs[o]);
   };
