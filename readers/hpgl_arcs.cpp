@@ -1,0 +1,172 @@
+// HPGL arcs and circles: true arcs or chords.
+#include "readers/hpgl_arcs.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "data/layer_store.h"
+#include "readers/hpgl_input.h"
+#include "readers/hpgl_motion.h"
+#include "readers/hpgl_pending.h"
+#include "readers/hpgl_settings.h"
+#include "readers/hpgl_state.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+constexpr double TWO_PI = 2 * std::numbers::pi;
+// Angles closer than this (radians) count as equal: the chord angles are
+// sums of floating-point steps.
+constexpr double ANGLE_EPS = 1e-9;
+
+double sweep_in_range(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  if (degrees > 360) {
+    degrees = std::fmod(degrees, 360);
+    if (degrees == 0) degrees = 360;
+  } else if (degrees < -360) {
+    degrees = std::fmod(degrees, 360);
+    if (degrees == 0) degrees = -360;
+  }
+  return degrees;
+}
+
+bool circle_inside_window(double cx, double cy, double r) {
+  if (!hpgl.window_on) return true;
+  double x0, y0, x1, y1;
+  hpgl_to_plotter(cx - r, cy - r, &x0, &y0);
+  hpgl_to_plotter(cx + r, cy + r, &x1, &y1);
+  return std::fmin(x0, x1) >= hpgl.wx0 && std::fmax(x0, x1) <= hpgl.wx1 &&
+         std::fmin(y0, y1) >= hpgl.wy0 && std::fmax(y0, y1) <= hpgl.wy1;
+}
+
+// Whether the arc must be drawn as chords: only a solid line at one scale
+// on both axes, outside polygon mode, wholly inside the input window and
+// wanted as a true arc can be stored as one.
+bool chords_needed(double cx, double cy, double r) {
+  return hpgl.polygon_mode || !hpgl_settings.hpgl_ignore_chord ||
+         hpgl.line_type != HPGL_SOLID || hpgl.x_scale != hpgl.y_scale || hpgl_output_mode() ||
+         !circle_inside_window(cx, cy, std::fabs(r));
+}
+
+// The points of the arc from angle a0 through `sweep`, the exact end last.
+void chords(double cx, double cy, double r, double a0, double sweep, double ex, double ey) {
+  double step = chord_step(r, sweep);
+  for (long i = 1;; ++i) {
+    double a = a0 + static_cast<double>(i) * step;
+    if (std::fabs(a - a0) >= std::fabs(sweep) - ANGLE_EPS) break;
+    hpgl_move(cx + r * std::cos(a), cy + r * std::sin(a));
+    if (hpgl_stopped()) return;
+  }
+  hpgl_move(ex, ey);
+}
+
+// A true arc from the current position (where the stored pen stands) about
+// (cx, cy) to (ex, ey). An arc whose ends meet in the stored nanometres is a
+// full circle to every reader of the records, so a short one that meets
+// there is stored as the trace it looks like.
+void true_arc(double cx, double cy, double ex, double ey, double sweep) {
+  hpgl_emit_current();
+  double pcx, pcy, pex, pey;
+  hpgl_to_plotter(cx, cy, &pcx, &pcy);
+  hpgl_to_plotter(ex, ey, &pex, &pey);
+  int32_t ncx, ncy, nex, ney;
+  hpgl_to_stored(pcx, pcy, &ncx, &ncy);
+  hpgl_to_stored(pex, pey, &nex, &ney);
+  bool full = std::fabs(sweep) >= TWO_PI - ANGLE_EPS;
+  if (!hpgl_stopped()) {
+    if (!full && nex == hpgl.stored_x && ney == hpgl.stored_y) {
+      hpgl_store_to(pex, pey, 1);
+    } else if (!store_arc(hpgl.layer, ncx, ncy, hpgl.stored_x, hpgl.stored_y, nex, ney,
+                          hpgl.pen_position, sweep <= 0 ? 1 : 0, 0, 0)) {
+      hpgl_report("%s", TXT_OUT_OF_MEMORY);
+      hpgl_stop();
+    }
+  }
+  hpgl.stored_x = nex;
+  hpgl.stored_y = ney;
+  hpgl.x = ex;
+  hpgl.y = ey;
+  hpgl.last_x = pex;
+  hpgl.last_y = pey;
+  hpgl.last_pen = 1;
+  hpgl.outside = 0;
+}
+
+}  // namespace
+
+void set_chord_tolerance(double value, int mode) {
+  if (value == 0) {
+    hpgl_report("Zero chord tolerance");
+    return;
+  }
+  hpgl.tolerance_mode = mode;
+  hpgl.chord_tolerance = mode == CHORD_ANGLE ? std::fabs(value) * TWO_PI / 360 : std::fabs(value);
+}
+
+double chord_step(double radius, double sweep) {
+  double step;
+  if (hpgl.tolerance_mode == CHORD_ANGLE) {
+    step = hpgl.chord_tolerance;
+  } else {
+    double r = std::fabs(radius);
+    step = r <= hpgl.chord_tolerance ? PI / 180 : 2 * std::acos((r - hpgl.chord_tolerance) / r);
+  }
+  if (!(step >= CHORD_STEP_MIN)) step = CHORD_STEP_MIN;
+  double total = std::fabs(sweep);
+  double n = total / step;
+  double whole = std::round(n);
+  if (std::fabs(n - whole) > ANGLE_EPS * (n > 1 ? n : 1)) {
+    step = total / (std::floor(n) + 1);
+  }
+  return sweep < 0 ? -step : step;
+}
+
+void hpgl_arc(double x, double y, double sweep_degrees, int absolute) {
+  double cx = x, cy = y;
+  if (!absolute) {
+    cx += hpgl.x;
+    cy += hpgl.y;
+  }
+  double r = std::hypot(hpgl.x - cx, hpgl.y - cy);
+  if (r == 0 || !std::isfinite(r)) return;
+  double sweep = sweep_in_range(sweep_degrees) * PI / 180;
+  double a0 = std::atan2(hpgl.y - cy, hpgl.x - cx);
+  double ex = cx + r * std::cos(a0 + sweep);
+  double ey = cy + r * std::sin(a0 + sweep);
+  int mode = hpgl.absolute;
+  hpgl.absolute = 1;
+  if (!hpgl.pen_down && !hpgl.polygon_mode) {
+    hpgl_move(ex, ey);
+  } else if (chords_needed(cx, cy, r)) {
+    chords(cx, cy, r, a0, sweep, ex, ey);
+  } else {
+    true_arc(cx, cy, ex, ey, sweep);
+  }
+  hpgl.absolute = mode;
+}
+
+void hpgl_circle(double radius) {
+  if (radius == 0 || !std::isfinite(radius)) return;
+  int was_down = hpgl.pen_down;
+  int mode = hpgl.absolute;
+  double cx = hpgl.x, cy = hpgl.y;
+  hpgl.absolute = 1;
+  if (hpgl.polygon_mode) polygon_close_subpath();
+  pen_up();
+  hpgl_move(cx + radius, cy);
+  if (!hpgl_stopped()) {
+    pen_down();
+    if (chords_needed(cx, cy, radius)) {
+      chords(cx, cy, radius, 0, TWO_PI, cx + radius, cy);
+      if (hpgl.polygon_mode) polygon_close_subpath();
+    } else {
+      true_arc(cx, cy, cx + radius, cy, TWO_PI);
+    }
+    pen_up();
+    hpgl_move(cx, cy);
+  }
+  pen_restore(was_down);
+  hpgl.absolute = mode;
+}

@@ -1,0 +1,65 @@
+// The HPGL interpreter's state and the IN / DF defaults.
+#include "readers/hpgl_state.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "readers/hpgl_motion.h"
+#include "readers/hpgl_plotters.h"
+#include "readers/hpgl_settings.h"
+
+hpgl_state hpgl;
+
+void hpgl_defaults(int reset_window) {
+  hpgl.x = hpgl.y = 0;
+  hpgl.absolute = 1;
+  hpgl.pen_down = 0;
+  hpgl.down_valid = 0;
+  hpgl.pen_position = 0;
+  hpgl.line_type = HPGL_SOLID;
+  hpgl.pattern_length = HPGL_PATTERN_LENGTH;
+  hpgl.pattern_phase = 0;
+  hpgl.phase_at_boundary = 0;
+  scaling_off();
+  hpgl.rotated = 0;
+  hpgl.window_on = 0;
+  if (reset_window) {
+    const plotter_row& row = plotter_row_at(hpgl_settings.hpgl_plotter_row);
+    set_p1p2(row.p1x, row.p1y, row.p2x, row.p2y);
+  }
+  hpgl.chord_mode = CHORD_ANGLE;
+  hpgl.tolerance_mode = CHORD_ANGLE;
+  hpgl.chord_tolerance = HPGL_ARC_TOLERANCE_DEG * std::numbers::pi / 180.0;
+  hpgl.polygon_mode = 0;
+  hpgl.pen_thickness = HPGL_PEN_THICKNESS;
+  hpgl.fill_type = 1;
+  hpgl.fill_spacing = -1;
+  hpgl.fill_angle = 0;
+  hpgl.user_gap_count = 0;
+  hpgl.label_origin_x = hpgl.label_origin_y = 0;
+  hpgl.line_count = 0;
+  hpgl.terminator = HPGL_ETX;
+  hpgl.symbol_mode = 0;
+  hpgl.symbol = 0;
+  // The pen was lifted where it stood; it goes to the new origin so that the
+  // stored pen and the current position agree again.
+  hpgl_emit_current();
+}
+
+double hpgl_round(double value) {
+  if (!(value == value)) return 0;
+  double whole = std::trunc(value);
+  double rest = value - whole;
+  if (rest > 0.5) whole += 1;
+  if (rest < -0.5) whole -= 1;
+  return whole;
+}
+
+int32_t hpgl_integer(double value) {
+  double r = hpgl_round(value);
+  if (r > 2147483647.0) return 2147483647;
+  if (r < -2147483647.0) return -2147483647;
+  return static_cast<int32_t>(r);
+}
+
+void hpgl_state_reset() { hpgl = hpgl_state{}; }
