@@ -17,8 +17,8 @@ struct pixel_radii {
   int64_t ry;
 };
 pixel_radii pen_radii(double width);
-// Pixel radii of world radii (rx with x_scale, ry with the vertical scale),
-// truncated; cached for the last pair.
+// Pixel radii of world radii (rx with x_scale, ry with the vertical scale
+// where it differs), truncated; cached for the last pair.
 pixel_radii ellipse_radii(double rx, double ry);
 // True on the display types whose pixels are not square (below VGA).
 bool aspect_display();

@@ -37,7 +37,7 @@ void raster_span(int64_t x1, int64_t x2, int64_t y) {
   if (x1 > x2) return;
   int row = static_cast<int>(page_row(y));
   if (raster.xor_mode) {
-    for (int64_t x = x1; x <= x2; ++x) gfx_xor_pixel(static_cast<int>(x), row);
+    gfx_xor_line(static_cast<int>(x1), row, static_cast<int>(x2), row);
   } else {
     gfx_span(static_cast<int>(x1), static_cast<int>(x2), row);
   }

@@ -52,7 +52,7 @@ pixel_radii pen_radii(double width) {
 pixel_radii ellipse_radii(double rx, double ry) {
   if (!cache.ellipse_valid || cache.ellipse_rx != rx || cache.ellipse_ry != ry) {
     cache.ellipse.rx = to_pixels(rx, world_window.x_scale);
-    cache.ellipse.ry = to_pixels(ry, design_y_scale());
+    cache.ellipse.ry = to_pixels(ry, vertical_scale_differs() ? design_y_scale() : world_window.x_scale);
     cache.ellipse_rx = rx;
     cache.ellipse_ry = ry;
     cache.ellipse_valid = true;

@@ -54,8 +54,9 @@ int world_arc_xor(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, in
 int world_clip_segment(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t margin);
 // 1 when the box (x1 <= x2, y1 <= y2) meets the window.
 int world_box_visible(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// XOR dots at the cols x rows positions (x0 + i dx, y0 + j dy); positions
-// beyond x1 or y1 (the far corner of the grid) are left out.
+// XOR dots at the cols x rows positions (x0 + i dx, y0 + j dy), steps
+// positive; positions beyond x1 or y1 (the far corner of the grid) and
+// outside the window are left out.
 void world_dot_grid(int32_t x0, int32_t y0, int32_t dx, int32_t dy, int32_t cols, int32_t x1,
                     int32_t y1, int32_t rows);
 
