@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "data/aperture_list.h"
 #include "data/aperture_sets.h"
@@ -438,6 +439,35 @@ TEST_F(ListTest, EveryTruncationOfAGoodFileIsRefusedCleanly) {
     EXPECT_EQ(result, n >= 6 + 2 * 64 ? 1 : 0);
     EXPECT_EQ(far_refs_in_use(), 0);
     release_aperture_list(6);
+  }
+}
+
+TEST_F(ListTest, RandomlyDamagedListsAreReadWithinTheirBytes) {
+  bytes disc = cap_image({{CAP_WIDTH, {10}}, {CAP_ARC_CW, {1, 2, 3, 4}}, {CAP_DISC, {1000}}},
+                         -1000, -1000, 1000, 1000);
+  bytes full = apr_file(247, 1, 0,
+                        {custom_entry_bytes(APT_CUSTOM, 11, "NOFILE.CAP", 1),
+                         entry_bytes(APT_ROUND, 0, 10, 10, 0, 1000, 0),
+                         custom_entry_bytes(APT_CSTM_THRM, 12, "NOFILE.CAP", 7)},
+                        disc);
+  full.insert(full.end(), disc.begin(), disc.end());
+  // The bytes worth damaging: header, type bytes, pointer fields, images.
+  std::vector<size_t> spots = {0, 1, 2, 3, 6, 66, 67, 198, 199, 200, 201};
+  for (size_t i = 6 + 3 * 64; i < full.size(); ++i) spots.push_back(i);
+  std::mt19937 random(1234);
+  for (int round = 0; round < 400; ++round) {
+    bytes damaged = full;
+    int hits = 1 + static_cast<int>(random() % 3);
+    for (int h = 0; h < hits; ++h)
+      damaged[spots[random() % spots.size()]] = static_cast<uint8_t>(random());
+    if (random() % 4 == 0) damaged.resize(random() % damaged.size());
+    write_file("HURT.APR", damaged);
+    message_capture capture;
+    int result = load_aperture_list(7, "HURT");
+    EXPECT_EQ(result == 1, aperture_list(7) != nullptr);
+    EXPECT_LE(far_refs_in_use(), 2);
+    release_aperture_list(7);
+    ASSERT_EQ(far_refs_in_use(), 0);
   }
 }
 
