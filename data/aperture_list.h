@@ -92,15 +92,15 @@ int write_aperture_list_stream(int set, FILE* stream);
 // bit set. 1 or -1.
 int write_aperture_list(int set, const char* file_name);
 // "Filename for saving this aperture list" (the slot name is the preset),
-// then write_aperture_list. 1 saved, -1 cancelled
-// or failed; -1 too when the set has no list.
+// then write_aperture_list. 1 saved, -1 cancelled or failed (also when the
+// set has no list).
 int save_aperture_list(int set);
 // The save question of every operation that replaces or frees a list: when
 // the list is changed, '"%s" has been changed! Do you want to save it? '.
 // Yes saves (a failed or cancelled save counts as Esc, so nothing is lost).
 // The list stays loaded either way: a caller that goes on to replace or
-// free it does so itself (load_aperture_list, unload_aperture_list and the
-// new and copied lists do). -1 cancelled, 1 otherwise (also when there is
+// free it does so itself (load_aperture_list, unload_aperture_list and
+// new_aperture_list do). -1 cancelled, 1 otherwise (also when there is
 // no list or it is unchanged).
 int ask_save_if_changed(int set);
 // "Unload": the save question, then the list is released and the slot's name
