@@ -83,8 +83,9 @@ void view_reset();
 // limits, cursor kept inside the window, multiplier back to 1) and sets it.
 void view_apply();
 // Fits the view to a drawing's extents (enlarged by 1.1, at most the world
-// limit range) and empties the zoom history. 0 when the extents are not
-// positive on both axes (the view is left as it was), else 1.
+// limit range), puts the cursor in the middle and makes this view the only
+// entry of the zoom history. 0 when either extent is not positive (the view
+// is left as it was), else 1.
 int view_initial(int32_t x_min, int32_t y_min, int32_t x_max, int32_t y_max);
 
 // Zoom in on the cursor by 2 x multiplier (fewer when that is too fine), or
