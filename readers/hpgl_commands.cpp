@@ -316,7 +316,7 @@ void hpgl_interpret() {
     if (hpgl.polygon_mode && t == 'P' && t2 == 'T') hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);
     if (const command_row* row = find_command(t, t2)) {
       row->run(row->name);
-    } else if (!pending_command(t, t2)) {
+    } else if (!label_command(t, t2) && !polygon_command(t, t2)) {
       unknown(t, t2);
     }
   }
