@@ -191,7 +191,13 @@ int view_zoom_out(int levels) {
   v.view_cx = e.cx;
   v.view_cy = e.cy;
   v.view_scale = e.scale;
+  const int32_t cursor_x = v.cursor_x, cursor_y = v.cursor_y;
   view_apply();
+  if (v.zoom_out_follows_cursor && (cursor_x != v.cursor_x || cursor_y != v.cursor_y)) {
+    v.view_cx = v.cursor_x = cursor_x;
+    v.view_cy = v.cursor_y = cursor_y;
+    view_apply();
+  }
   return 1;
 }
 

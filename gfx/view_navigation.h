@@ -50,6 +50,9 @@ struct view_state_record {
   int32_t world_limit_min = -300000000;
   int32_t world_limit_max = 300000000;
   int y_flipped = 0;  // handed to the world window
+  // After a zoom out that leaves the cursor outside the window: 0 holds the
+  // cursor at the window's edge, 1 re-centres the view on the cursor.
+  int zoom_out_follows_cursor = 0;
 
   int freehand = 0;        // mouse moves are not tied to the grid
   int grid_marks_on = 0;   // marks requested

@@ -185,6 +185,31 @@ TEST_F(View, ZoomOutWalksTheHistory) {
   EXPECT_EQ(view_state.view_scale, scales[0]);
 }
 
+TEST_F(View, ZoomOutHoldsOrFollowsTheCursor) {
+  for (int follow = 0; follow < 2; ++follow) {
+    SCOPED_TRACE(follow);
+    view_at(100000);
+    view_state.zoom_out_follows_cursor = follow;
+    ASSERT_EQ(view_zoom_in(), 1);
+    ASSERT_EQ(view_zoom_in(), 1);
+    // Far out in the second view: outside the first one, restored below.
+    view_zoom_out(1);
+    view_state.cursor_x = world_window.wx_max;
+    view_state.cursor_y = world_window.wy_min;
+    view_state.zoom_history[1] = {-20000000, 0, 1000};
+    view_state.zoom_depth = 2;
+    ASSERT_EQ(view_zoom_out(1), 1);
+    EXPECT_EQ(view_state.view_scale, 1000);
+    if (follow) {
+      EXPECT_EQ(view_state.view_cx, view_state.cursor_x);
+      EXPECT_EQ(view_state.view_cy, view_state.cursor_y);
+    } else {
+      EXPECT_EQ(view_state.view_cx, -20000000);
+      EXPECT_EQ(view_state.cursor_x, world_window.wx_max);
+    }
+  }
+}
+
 TEST_F(View, ZoomOutWithoutGraphicsIsSilent) {
   view_state.zoom_depth = 0;
   screen_state.graphics_on = false;
