@@ -58,6 +58,7 @@ void drill_rack_install(uint8_t* image) {
   uint8_t* old = drill_rack();
   aperture_set_install(RACK_SET, image);
   if (old && old != image) free_memory(old);
+  rack_sizes_changed();
 }
 
 void free_drill_rack() { drill_rack_install(nullptr); }

@@ -46,7 +46,8 @@ const char* drill_rack_name(); // "" before any rack was named
 void drill_rack_set_name(const char* name);  // cut to 50 characters
 
 // Installs `image` (allocated with alloc_memory) as the rack, freeing the
-// one it replaces without asking; null frees the rack.
+// one it replaces without asking; null frees the rack. Layers drawn with
+// the rack keep their tool positions and recompute their extents.
 void drill_rack_install(uint8_t* image);
 void free_drill_rack();
 

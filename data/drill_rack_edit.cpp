@@ -38,16 +38,19 @@ double shown_diameter(const uint8_t* rack, int position) {
 
 }  // namespace
 
-void rack_mark_changed(int sizes) {
-  uint8_t* rack = drill_rack();
-  if (!rack) return;
-  rack[SET_STATUS] = 1;
-  if (!sizes) return;
+void rack_sizes_changed() {
   aperture_margin_forget();
   for (int l = 0; l < LAYER_COUNT; ++l) {
     if (layer_table[l].aperture_set == RACK_SET && layer_holds_data(l))
       layer_table[l].extents_stale = 3;
   }
+}
+
+void rack_mark_changed(int sizes) {
+  uint8_t* rack = drill_rack();
+  if (!rack) return;
+  rack[SET_STATUS] = 1;
+  if (sizes) rack_sizes_changed();
 }
 
 int rack_insert_drill(int position, int units) {

@@ -10,6 +10,10 @@
 // diameter 0 and `units`.
 uint8_t* rack_image_of(int count, int units, const uint8_t* keep, int keep_count);
 
+// The layers drawn with the rack recompute their extents (and the cached
+// margins go): its diameters are not the ones they were measured with.
+void rack_sizes_changed();
+
 // Sets the status byte; with `sizes` also forgets cached margins and marks
 // the extents of every layer drawn with the rack stale.
 void rack_mark_changed(int sizes);

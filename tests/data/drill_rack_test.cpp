@@ -511,6 +511,12 @@ TEST_F(DrillRackTest, SizeChangesMakeRackLayersRecomputeExtents) {
   rack_set_diameter(0, 2.0);
   EXPECT_NE(layer_table[0].extents_stale, 0);
   EXPECT_EQ(layer_table[1].extents_stale, 0);
+  // So does a rack put in its place.
+  layer_table[0].extents_stale = 0;
+  ASSERT_EQ(save_drill_rack_as(path("r.rck").c_str()), 1);
+  ASSERT_EQ(load_drill_rack(path("r.rck").c_str()), 1);
+  EXPECT_NE(layer_table[0].extents_stale, 0);
+  EXPECT_EQ(layer_table[1].extents_stale, 0);
 }
 
 TEST_F(DrillRackTest, EditorNeedsARack) {

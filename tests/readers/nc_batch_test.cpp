@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -131,18 +130,23 @@ TEST_F(NcBatchTest, QuestFile) {
   EXPECT_EQ(o.err, "");
 }
 
-// The flashes gerbv writes when it converts a drill file to RS-274X, in nm.
+// The flashes gerbv writes when it converts a drill file to RS-274X, in nm
+// (modal X and Y, one command per "*").
 std::set<std::pair<long, long>> gerbv_flashes(const std::string& gerber) {
   std::set<std::pair<long, long>> out;
-  std::smatch fs;
-  if (!std::regex_search(gerber, fs, std::regex("%FSLAX(\\d)(\\d)Y"))) return out;
+  size_t fs = gerber.find("%FSLAX");
+  if (fs == std::string::npos || fs + 7 >= gerber.size()) return out;
   bool mm = gerber.find("%MOMM") != std::string::npos;
-  double unit = (mm ? 1e6 : 25.4e6) / std::pow(10.0, std::stoi(fs[2]));
+  double unit = (mm ? 1e6 : 25.4e6) / std::pow(10.0, gerber[fs + 7] - '0');
   long x = 0, y = 0;
-  std::regex flash("(?:X(-?\\d+))?(?:Y(-?\\d+))?D0?3\\*");
-  for (std::sregex_iterator i(gerber.begin(), gerber.end(), flash), end; i != end; ++i) {
-    if ((*i)[1].matched) x = std::stol((*i)[1]);
-    if ((*i)[2].matched) y = std::stol((*i)[2]);
+  std::istringstream commands(gerber);
+  std::string c;
+  while (std::getline(commands, c, '*')) {
+    size_t d = c.find("D03");
+    if (d == std::string::npos) continue;
+    size_t at_x = c.find('X'), at_y = c.find('Y');
+    if (at_x != std::string::npos && at_x < d) x = std::stol(c.substr(at_x + 1));
+    if (at_y != std::string::npos && at_y < d) y = std::stol(c.substr(at_y + 1));
     out.insert({std::lround(x * unit), std::lround(y * unit)});
   }
   return out;
