@@ -100,7 +100,10 @@ int add_to_list(int code) {
     out_of_memory();
     return -1;
   }
-  if (wa.flash_draw_check) provisional.marks[reading.set].set(static_cast<size_t>(position));
+  if (wa.flash_draw_check) {
+    provisional.marks[reading.set].set(static_cast<size_t>(position));
+    ++provisional_mark_count;
+  }
   report_read_error(READ_ERROR_ORDINARY, "Added to list");
   return position;
 }
@@ -137,7 +140,9 @@ int find_aperture(int code) {
   return reading.nc_data ? add_to_rack(code) : add_to_list(code);
 }
 
-int aperture_is_provisional(int set, int position) {
+int provisional_mark_count = 0;
+
+int aperture_is_provisional_mark(int set, int position) {
   if (set < 0 || set >= APERTURE_LIST_COUNT || position < 0 || position > APERTURE_LIST_MAX)
     return 0;
   return provisional.marks[set].test(static_cast<size_t>(position)) ? 1 : 0;
@@ -146,6 +151,7 @@ int aperture_is_provisional(int set, int position) {
 void aperture_settle_type(int set, int position, int type) {
   if (!aperture_is_provisional(set, position)) return;
   provisional.marks[set].reset(static_cast<size_t>(position));
+  --provisional_mark_count;
   uint8_t* list = aperture_set(set);
   if (!list || position >= set_count(list)) return;
   uint8_t* e = aperture_entry_at(list, position);
@@ -153,5 +159,8 @@ void aperture_settle_type(int set, int position, int type) {
   aperture_margin_forget();
 }
 
-void find_aperture_begin_run() { provisional = provisional_state{}; }
-void find_aperture_reset() { provisional = provisional_state{}; }
+void find_aperture_begin_run() {
+  provisional = provisional_state{};
+  provisional_mark_count = 0;
+}
+void find_aperture_reset() { find_aperture_begin_run(); }

@@ -9,7 +9,13 @@ int find_aperture(int code);
 
 // Whether `position` of `set` was added in this run with a type still to be
 // settled by its first use, and settling it (Draw or Round).
-int aperture_is_provisional(int set, int position);
+int aperture_is_provisional_mark(int set, int position);
+// How many provisional marks there are (checked first on every flash and
+// draw, so that reading without them costs nothing).
+extern int provisional_mark_count;
+inline int aperture_is_provisional(int set, int position) {
+  return provisional_mark_count ? aperture_is_provisional_mark(set, position) : 0;
+}
 void aperture_settle_type(int set, int position, int type);
 
 // A new run: no provisional marks.

@@ -29,9 +29,29 @@ int64_t round_half_away(double d) {
 
 bool in_range(int64_t v) { return v >= COORD_MIN && v <= COORD_MAX; }
 
+// The plain case of a coordinate word: an integer with a whole-nanometre
+// scale. 0 when the general conversion is needed or it overflows.
+inline int scaled_integer(int64_t* nm) {
+  if (token.decimal || wa.scale.den != 1) return 0;
+  int64_t v;
+  if (__builtin_mul_overflow(token.value, token.trailing_factor, &v) ||
+      __builtin_mul_overflow(v, wa.scale.num, &v) || v > VALUE_LIMIT || v < -VALUE_LIMIT)
+    return 0;
+  *nm = v;
+  return 1;
+}
+
 int coordinate(char axis, int has_number, int32_t origin, int32_t current, int32_t* out) {
   int64_t value = 0;
   int64_t result = 0;
+  if (has_number && scaled_integer(&value)) {
+    result = (wa.incremental ? current : origin) + value;
+    if (in_range(result)) {
+      *out = static_cast<int32_t>(result);
+      wa.pending = 1;
+      return 0;
+    }
+  }
   // The value is below 2^62, so the sum cannot overflow.
   bool ok = scaled_number(has_number, 1, &value) != 0;
   if (ok) {

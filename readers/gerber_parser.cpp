@@ -29,28 +29,16 @@ bool line_feed_ends_block() {
          reading.definition->character_set == PDF_CHARSET_EIA;
 }
 
-bool is_block_end(int c) {
-  switch (c) {
-    case '*':
-    case '$':
-    case '#':
-    case ';':
-    case ':':
-      return true;
-    case '\n':
-      return line_feed_ends_block();
-    default:
-      return false;
-  }
+inline bool is_block_end(int c) {
+  constexpr uint64_t ENDS = (uint64_t{1} << '*') | (uint64_t{1} << '$') | (uint64_t{1} << '#') |
+                            (uint64_t{1} << ';') | (uint64_t{1} << ':');
+  if (static_cast<unsigned>(c) >= 64) return false;
+  if ((ENDS >> c) & 1) return true;
+  return c == '\n' && line_feed_ends_block();
 }
 
-// The number after a letter, if one follows; anything else is put back.
-int letter_number() {
-  int t = next_token();
-  if (t == TOKEN_NUMBER) return 1;
-  push_back(t);
-  return 0;
-}
+// The number after a letter, if one follows; anything else is read again.
+inline int letter_number() { return token_number_follows(); }
 
 void skip_through(int last) {
   int c;

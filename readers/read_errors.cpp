@@ -20,7 +20,6 @@ struct error_state {
   FILE* error_file = nullptr;
   std::string file_name;
   std::string block_ends = "*";
-  int32_t block = 0;
   int last_kind = 0;  // 0: none, so the next message is always shown
   int last_code = 0;
   int32_t repeats = 0;
@@ -99,7 +98,7 @@ void read_errors_begin_file(const char* file_name, const char* block_ends) {
   state.last_kind = 0;
   state.last_code = 0;
   state.repeats = 0;
-  state.block = 0;
+  read_block_number = 0;
 }
 
 void read_errors_end_file() {
@@ -110,8 +109,14 @@ void read_errors_end_file() {
 
 int read_errors_shown() { return state.shown; }
 
-void read_errors_set_block(int32_t block) { state.block = block; }
-int32_t read_errors_block() { return state.block; }
+void read_errors_show_line(const char* window_text, const char* file_text) {
+  open_outputs();
+  state.shown = 1;
+  window_line(window_text);
+  if (state.error_file) std::fputs(file_text, state.error_file);
+}
+
+int32_t read_block_number = 0;
 
 int report_read_verror(int kind, int code, const char* format, va_list args) {
   bool coded = kind == READ_ERROR_FLASH_TYPE || kind == READ_ERROR_DRAW_TYPE;
@@ -125,7 +130,7 @@ int report_read_verror(int kind, int code, const char* format, va_list args) {
   input_block_text(block_text, READ_ERROR_BLOCK_TEXT, state.block_ends.c_str(), &unprintable);
   char head[160];
   std::snprintf(head, sizeof head, "%s block %ld: ", state.file_name.c_str(),
-                static_cast<long>(state.block));
+                static_cast<long>(read_block_number));
   std::string text = head;
   if (unprintable >= 0) {
     std::snprintf(head, sizeof head, "(unprintable character %d) - ", unprintable);

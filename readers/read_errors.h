@@ -41,10 +41,16 @@ void read_errors_begin_file(const char* file_name, const char* block_ends);
 void read_errors_end_file();
 // Whether any message was shown in this run.
 int read_errors_shown();
+// A line of a reader with its own message format (HPGL): `window_text` to
+// the error window, `file_text` as it is to the error file; both are opened
+// at the run's first message. No repeat counting.
+void read_errors_show_line(const char* window_text, const char* file_text);
 
-// The block counter of the current file.
-void read_errors_set_block(int32_t block);
-int32_t read_errors_block();
+// The block counter of the current file (the parsers count, the messages
+// show it).
+extern int32_t read_block_number;
+inline void read_errors_set_block(int32_t block) { read_block_number = block; }
+inline int32_t read_errors_block() { return read_block_number; }
 
 // Always 1. Kinds 2-6 repeating the previous message's kind are counted.
 int report_read_error(int kind, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -9,6 +9,7 @@
 #include "data/layer_table.h"
 #include "readers/find_aperture.h"
 #include "readers/gerber_parser.h"
+#include "readers/hpgl_reader.h"
 #include "readers/read_errors.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
@@ -159,7 +160,9 @@ int read_layers(const reading_run& run, const layer_job* jobs, int count, int* r
       continue;
     }
     layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
-    int r = read_layer_file(layer, jobs[i].format, jobs[i].definition);
+    int r = jobs[i].format == FORMAT_HPGL
+                ? read_hpgl_job(jobs[i])
+                : read_layer_file(layer, jobs[i].format, jobs[i].definition);
     if (results) results[i] = r;
     layer_record& l = layer_table[layer];
     if (l.block_count[KIND_PADS] > 0 || l.block_count[KIND_TRACES] > 0) {

@@ -38,6 +38,8 @@ struct reading_run {
   int32_t user_origin_y = 0;
 };
 
+struct hpgl_settings_record;
+
 // One layer to read: the file named in its layer record, in `format`, with
 // the plotter definition `definition` (format statements in the data may
 // change it).
@@ -45,6 +47,7 @@ struct layer_job {
   int layer;
   int format;
   plotter_definition* definition;
+  const hpgl_settings_record* hpgl = nullptr;  // HPGL: the dialog's settings (null: those in force)
 };
 
 enum { ADD_UNDECIDED = -1, ADD_NO = 0, ADD_YES = 1 };

@@ -90,6 +90,16 @@ const translation_tables& tables() {
 
 int (*key_check)() = nullptr;
 
+// The ASCII table as arithmetic, so that the compiler can work on many
+// bytes at once: most data files are ASCII.
+__attribute__((optimize("tree-vectorize"))) void translate_ascii(uint8_t* buf, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t c = buf[i] & 0x7F;
+    bool blank = c == 0 || c == '\t' || c == '\r' || c == '\b' || c == '\f' || c == 0x7F;
+    buf[i] = blank ? ' ' : c;
+  }
+}
+
 void end_input() {
   input_close();
   input.ended = 1;
@@ -185,8 +195,12 @@ int next_char_refill() {
     input.base = at;
     return INPUT_END;
   }
-  const uint8_t* t = input.table;
-  for (ssize_t i = 0; i < n; ++i) buf[i] = t[buf[i]];
+  if (input.table == input_translation(CHARSET_ASCII)) {
+    translate_ascii(buf, static_cast<size_t>(n));
+  } else {
+    const uint8_t* t = input.table;
+    for (ssize_t i = 0; i < n; ++i) buf[i] = t[buf[i]];
+  }
   if (input.cur) {
     input.base += static_cast<int64_t>(input.len);
     input.prev_len = input.len;
@@ -198,15 +212,9 @@ int next_char_refill() {
   return buf[0];
 }
 
-void push_back(int c) {
-  if (c == INPUT_END) return;
-  if (input.pushed >= INPUT_PUSHBACK) internal_error(61);
-  input.pushback[input.pushed++] = c;
-}
-
-void input_mark_block_start() {
-  input.block_start = input.base + static_cast<int64_t>(input.pos) - input.pushed;
-}
+// More characters put back than the parsers ever need: a fault of the
+// parser, not of the data.
+void push_back_overflow() { internal_error(61); }
 
 namespace {
 

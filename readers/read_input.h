@@ -66,11 +66,18 @@ inline int next_char() {
   if (input.pos < input.len) return input.cur[input.pos++];
   return next_char_refill();
 }
+[[noreturn]] void push_back_overflow();
 // Puts one character back in front of the read position.
-void push_back(int c);
+inline void push_back(int c) {
+  if (c == INPUT_END) return;
+  if (input.pushed >= INPUT_PUSHBACK) push_back_overflow();
+  input.pushback[input.pushed++] = c;
+}
 
 // The current block starts at the next character to be read.
-void input_mark_block_start();
+inline void input_mark_block_start() {
+  input.block_start = input.base + static_cast<int64_t>(input.pos) - input.pushed;
+}
 // The text of the current block for messages: from its start, leading
 // end-of-block characters and line feeds skipped, up to and including its
 // end-of-block character (a line feed ending it is not shown), at most `max`

@@ -14,52 +14,118 @@ inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool printable_or_line_feed(int c) { return (c >= 0x20 && c <= 0x7E) || c == '\n'; }
 inline bool magtape_skips(int c) { return c == ' ' || c == '\n'; }
 
-int64_t power_of_ten(int n) {
-  int64_t p = 1;
-  for (int i = 0; i < n && i < 18; ++i) p *= 10;
-  return p;
-}
+constexpr uint64_t WHOLE_LIMIT = static_cast<uint64_t>(TOKEN_VALUE_LIMIT);
 
-int read_number(int c) {
-  bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    c = next_char();
-  }
+// Collects the digits and points of one number. Numbers are most of a
+// photoplot, so they are scanned straight from the buffer; the character
+// that ends one stays there unread.
+struct number_scan {
+  int magtape;
   int digits = 0;
   int points = 0;
   uint64_t whole = 0;
   double fraction = 0;
   double fraction_scale = 1;
-  for (;;) {
+
+  bool take(int c) {
     if (is_digit(c)) {
       ++digits;
       if (points == 0) {
-        if (whole < static_cast<uint64_t>(TOKEN_VALUE_LIMIT)) whole = whole * 10 + (c - '0');
+        whole = whole > (WHOLE_LIMIT - 9) / 10 ? WHOLE_LIMIT : whole * 10 + (c - '0');
       } else if (points == 1) {
         fraction_scale /= 10;
         fraction += (c - '0') * fraction_scale;
       }
-    } else if (c == '.') {
-      ++points;
-    } else if (!(token.magtape && magtape_skips(c))) {
-      break;
+      return true;
     }
-    c = next_char();
+    if (c == '.') {
+      ++points;
+      return true;
+    }
+    return magtape && magtape_skips(c);
   }
-  push_back(c);
-  if (whole > static_cast<uint64_t>(TOKEN_VALUE_LIMIT)) whole = TOKEN_VALUE_LIMIT;
+};
+
+constexpr int64_t POWERS_OF_TEN[19] = {
+    1,           10,           100,           1000,           10000,          100000,
+    1000000,     10000000,     100000000,     1000000000,     10000000000,    100000000000,
+    1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000,
+    100000000000000000, 1000000000000000000};
+
+inline int64_t trailing_factor(int digits) {
+  if (!token.trailing || digits >= token.total_digits) return 1;
+  int n = token.total_digits - digits;
+  return POWERS_OF_TEN[n > 18 ? 18 : n];
+}
+
+void store_number(const number_scan& n, bool negative) {
+  uint64_t whole = n.whole > WHOLE_LIMIT ? WHOLE_LIMIT : n.whole;
   int64_t v = static_cast<int64_t>(whole);
   token.value = negative ? -v : v;
-  token.digits = digits;
-  token.decimal = points > 0;
-  token.decimal_value = static_cast<double>(whole) + fraction;
+  token.digits = n.digits;
+  token.decimal = n.points > 0;
+  token.decimal_value = static_cast<double>(whole) + n.fraction;
   if (negative) token.decimal_value = -token.decimal_value;
-  token.trailing_factor = 1;
-  if (!token.decimal && token.trailing && digits < token.total_digits) {
-    token.trailing_factor = power_of_ten(token.total_digits - digits);
+  token.trailing_factor = token.decimal ? 1 : trailing_factor(n.digits);
+}
+
+// Any number: digits, points, the magtape filter, the ends of chunks.
+int read_number_general(number_scan& n, bool negative) {
+  for (;;) {
+    if (input.pushed == 0) {
+      const uint8_t* buf = input.cur;
+      size_t pos = input.pos;
+      size_t len = input.len;
+      while (pos < len && n.take(buf[pos])) ++pos;
+      input.pos = pos;
+      if (pos < len) break;
+    }
+    int ch = next_char();
+    if (ch == INPUT_END) break;
+    if (!n.take(ch)) {
+      push_back(ch);
+      break;
+    }
   }
+  store_number(n, negative);
   return TOKEN_NUMBER;
+}
+
+// Most numbers of a photoplot are a short run of digits inside the buffer:
+// they are scanned in place, and the character that ends one stays unread.
+int read_number(int c) {
+  bool negative = c == '-';
+  uint64_t whole = 0;
+  int digits = 0;
+  if (is_digit(c)) {
+    whole = static_cast<uint64_t>(c - '0');
+    digits = 1;
+  }
+  if (c != '.' && !token.magtape && input.pushed == 0) {
+    const uint8_t* p = input.cur + input.pos;
+    const uint8_t* end = input.cur + input.len;
+    unsigned d;
+    // 18 digits cannot pass the value limit.
+    while (p < end && (d = static_cast<unsigned>(*p) - '0') <= 9 && digits < 18) {
+      whole = whole * 10 + d;
+      ++digits;
+      ++p;
+    }
+    input.pos = static_cast<size_t>(p - input.cur);
+    if (p < end && *p != '.' && !is_digit(*p)) {
+      int64_t v = static_cast<int64_t>(whole);
+      token.value = negative ? -v : v;
+      token.digits = digits;
+      token.decimal = 0;
+      token.trailing_factor = trailing_factor(digits);
+      return TOKEN_NUMBER;
+    }
+  }
+  number_scan n{token.magtape};
+  n.whole = whole;
+  n.digits = digits;
+  if (c == '.') n.points = 1;
+  return read_number_general(n, negative);
 }
 
 }  // namespace
@@ -74,7 +140,22 @@ void token_set_magtape(int magtape) { token.magtape = magtape; }
 
 void token_reset() { token = token_state{}; }
 
-int next_token() {
+namespace {
+constexpr bool plain(int c) {
+  bool number = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  return ((c >= 0x20 && c <= 0x7E) || c == '\n') && !number;
+}
+}  // namespace
+
+#define PLAIN4(c) plain(c), plain(c + 1), plain(c + 2), plain(c + 3)
+#define PLAIN16(c) PLAIN4(c), PLAIN4(c + 4), PLAIN4(c + 8), PLAIN4(c + 12)
+#define PLAIN64(c) PLAIN16(c), PLAIN16(c + 16), PLAIN16(c + 32), PLAIN16(c + 48)
+const uint8_t TOKEN_PLAIN[256] = {PLAIN64(0), PLAIN64(64), PLAIN64(128), PLAIN64(192)};
+#undef PLAIN64
+#undef PLAIN16
+#undef PLAIN4
+
+int next_token_slow() {
   for (;;) {
     int c = next_char();
     if (c == INPUT_END) return TOKEN_END;
@@ -86,6 +167,15 @@ int next_token() {
     if (is_digit(c) || c == '+' || c == '-' || c == '.') return read_number(c);
     return c;
   }
+}
+
+void token_apply_trailing(int digits) { token.trailing_factor = trailing_factor(digits); }
+
+int next_token_number_slow() {
+  int t = next_token();
+  if (t == TOKEN_NUMBER) return 1;
+  push_back(t);
+  return 0;
 }
 
 int32_t token_int() {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "readers/read_input.h"
 
 enum { TOKEN_NUMBER = 0xFE, TOKEN_END = -1 };
 
@@ -16,7 +19,7 @@ struct token_state {
   int decimal = 0;         // it had a decimal point
   int digits = 0;          // digits read (sign not counted)
   int64_t value = 0;       // integer value, saturated at +-TOKEN_VALUE_LIMIT
-  double decimal_value = 0;
+  double decimal_value = 0;  // only when `decimal`
   int64_t trailing_factor = 1;  // 10^(total - digits) for trailing zeros, else 1
 };
 constexpr int64_t TOKEN_VALUE_LIMIT = 4000000000000000000LL;
@@ -27,7 +30,76 @@ void token_setup(int magtape, int trailing, int total_digits);
 void token_set_magtape(int magtape);
 void token_reset();
 
+// Characters that are tokens by themselves: printable, or a line feed, and
+// not the start of a number (indexed by character, 1 or 0).
+extern const uint8_t TOKEN_PLAIN[256];
+// Sets the trailing-zero factor of a number of `digits` digits.
+void token_apply_trailing(int digits);
+int next_token_slow();
 // A character, TOKEN_NUMBER with the number in `token`, or TOKEN_END.
-int next_token();
+inline int next_token() {
+  if (input.pushed == 0 && input.pos < input.len) {
+    int c = input.cur[input.pos];
+    if (TOKEN_PLAIN[c] && !(token.magtape && (c == ' ' || c == '\n'))) {
+      ++input.pos;
+      return c;
+    }
+  }
+  return next_token_slow();
+}
+int next_token_number_slow();
+// After a letter: 1 when a number follows (it is in `token`), else 0 with
+// the next character still to be read. A plain run of digits inside the
+// buffer, by far the most common case, is scanned in place.
+__attribute__((always_inline)) inline int token_number_follows() {
+  if (input.pushed == 0 && !token.magtape) {
+    const uint8_t* p = input.cur + input.pos;
+    const uint8_t* end = input.cur + input.len;
+    if (p < end) {
+      const uint8_t* q = p;
+      bool negative = *q == '-';
+      if (negative || *q == '+') ++q;
+      uint64_t whole = 0;
+      int digits = 0;
+      if (end - q >= 8) {
+        // Up to eight digits at once: the run of digit bytes at the front of
+        // a word, then their value by pairwise combination.
+        uint64_t x;
+        std::memcpy(&x, q, 8);
+        x ^= 0x3030303030303030u;  // digits become 0-9
+        uint64_t other = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
+        int n = other ? __builtin_ctzll(other) / 8 : 8;
+        if (n > 0) {
+          x <<= 8 * (8 - n);
+          x = ((x & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+          x = ((x & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+          whole = ((x & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+          digits = n;
+          q += n;
+        }
+      }
+      unsigned d;
+      // 18 digits cannot pass the value limit.
+      while (q < end && (d = static_cast<unsigned>(*q) - '0') <= 9 && digits < 18) {
+        whole = whole * 10 + d;
+        ++digits;
+        ++q;
+      }
+      if (q < end && q > p && *q != '.' && (static_cast<unsigned>(*q) - '0') > 9) {
+        input.pos = static_cast<size_t>(q - input.cur);
+        int64_t v = static_cast<int64_t>(whole);
+        token.value = negative ? -v : v;
+        token.digits = digits;
+        token.decimal = 0;
+        token.trailing_factor = 1;
+        if (token.trailing && digits < token.total_digits) token_apply_trailing(digits);
+        return 1;
+      }
+      if (q == p && TOKEN_PLAIN[*p]) return 0;
+    }
+  }
+  return next_token_number_slow();
+}
+
 // The last number as a 32-bit integer (saturated), decimals truncated.
 int32_t token_int();

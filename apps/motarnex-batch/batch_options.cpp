@@ -3,8 +3,10 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "readers/hpgl_plotters.h"
 #include "readers/read_framework.h"
 
 const char* const BATCH_USAGE =
@@ -19,6 +21,11 @@ const char* const BATCH_USAGE =
     "  --yes           Yes to the reading's other questions\n"
     "  --errors FILE   the reading's error file\n"
     "  --dump FILE     every stored record as text (\"-\" for standard output)\n"
+    "  HPGL settings for the files after them (default: the configuration's):\n"
+    "  --plotter ROW   plotter table row 0-87 of the default P1 and P2\n"
+    "  --true-arcs     \"Ignore chord tolerances\" Yes: true arcs where exact\n"
+    "  --edge-adjust   \"Edge Adjust\" Yes\n"
+    "  --units-adjust  \"Units Adjust\" Yes: 0.001\" per plotter unit\n"
     "exit status: 0 every file read completely, 1 some file not, 2 bad usage\n";
 
 namespace {
@@ -32,7 +39,10 @@ constexpr format_name FORMAT_NAMES[] = {
     {"hpgl", FORMAT_HPGL},     {"quest", FORMAT_QUEST},
 };
 
-enum option_kind { OPT_FORMAT, OPT_PDF, OPT_APR, OPT_RCK, OPT_ADD, OPT_YES, OPT_ERRORS, OPT_DUMP };
+enum option_kind {
+  OPT_FORMAT, OPT_PDF, OPT_APR, OPT_RCK, OPT_ADD, OPT_YES, OPT_ERRORS, OPT_DUMP,
+  OPT_PLOTTER, OPT_TRUE_ARCS, OPT_EDGE_ADJUST, OPT_UNITS_ADJUST,
+};
 struct option_row {
   const char* name;
   option_kind kind;
@@ -42,6 +52,8 @@ constexpr option_row OPTIONS[] = {
     {"--format", OPT_FORMAT, true}, {"--pdf", OPT_PDF, true},     {"--apr", OPT_APR, true},
     {"--rck", OPT_RCK, true},       {"--add", OPT_ADD, false},    {"--yes", OPT_YES, false},
     {"--errors", OPT_ERRORS, true}, {"--dump", OPT_DUMP, true},
+    {"--plotter", OPT_PLOTTER, true}, {"--true-arcs", OPT_TRUE_ARCS, false},
+    {"--edge-adjust", OPT_EDGE_ADJUST, false}, {"--units-adjust", OPT_UNITS_ADJUST, false},
 };
 
 }  // namespace
@@ -49,6 +61,7 @@ constexpr option_row OPTIONS[] = {
 int parse_batch_options(int argc, char** argv, batch_options* o, std::string* error) {
   int format = FORMAT_GERBER;
   std::string pdf;
+  hpgl_settings_record hpgl;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -57,7 +70,7 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
       continue;
     }
     if (options_done || arg[0] != '-' || std::strcmp(arg, "-") == 0) {
-      o->files.push_back({arg, format, pdf});
+      o->files.push_back({arg, format, pdf, hpgl});
       continue;
     }
     const option_row* row = nullptr;
@@ -86,7 +99,7 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
           *error = std::string("unknown format ") + value;
           return 0;
         }
-        if (!input_format_of(found)->parse) {
+        if (found != FORMAT_HPGL && !input_format_of(found)->parse) {
           *error = std::string("no reader for ") + input_format_of(found)->name + " data";
           return 0;
         }
@@ -113,6 +126,25 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
         break;
       case OPT_DUMP:
         o->dump = value;
+        break;
+      case OPT_PLOTTER: {
+        char* end = nullptr;
+        long plotter = std::strtol(value, &end, 10);
+        if (end == value || *end || plotter < 0 || plotter >= PLOTTER_ROWS) {
+          *error = std::string("plotter row must be 0-87: ") + value;
+          return 0;
+        }
+        hpgl.hpgl_plotter_row = static_cast<uint8_t>(plotter);
+        break;
+      }
+      case OPT_TRUE_ARCS:
+        hpgl.hpgl_ignore_chord = 1;
+        break;
+      case OPT_EDGE_ADJUST:
+        hpgl.hpgl_edge_adjust = 1;
+        break;
+      case OPT_UNITS_ADJUST:
+        hpgl.hpgl_units_adjust = 1;
         break;
     }
   }

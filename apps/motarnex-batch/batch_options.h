@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "readers/hpgl_settings.h"
+
 struct batch_file {
   std::string name;
   int format;           // input_format
   std::string pdf;      // "" for the definition defaults
+  hpgl_settings_record hpgl;  // HPGL: the reading dialog's settings
 };
 
 struct batch_options {

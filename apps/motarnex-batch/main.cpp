@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     std::memcpy(l.file_name, names[i].data(), names[i].size());
     l.aperture_set = 0;
     job_of_file[i] = static_cast<int>(jobs.size());
-    jobs.push_back({static_cast<int>(i), f.format, &definitions[i]});
+    jobs.push_back({static_cast<int>(i), f.format, &definitions[i], &f.hpgl});
   }
 
   reading_run run;
