@@ -17,18 +17,6 @@ struct report_state {
 
 report_state report;
 
-std::string vformat(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n < 0) return format;
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  text.resize(static_cast<size_t>(n));
-  return text;
-}
-
 }  // namespace
 
 void aper_report(const char* format, ...) {
@@ -37,7 +25,7 @@ void aper_report(const char* format, ...) {
   std::string text = report.shown == 0 ? "\n" : " ";
   va_list args;
   va_start(args, format);
-  text += vformat(format, args);
+  text += message_vformat(format, args);
   va_end(args);
   if (!units_declared()) text += " (must declare units at start)";
   ++report.shown;
@@ -47,7 +35,7 @@ void aper_report(const char* format, ...) {
 void aper_message(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = vformat(format, args);
+  std::string text = message_vformat(format, args);
   va_end(args);
   ++report.shown;
   message_error("%s", text.c_str());

@@ -27,7 +27,9 @@ struct messages_state {
 
 messages_state state;
 
-std::string vformat(const char* format, va_list args) {
+}  // namespace
+
+std::string message_vformat(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
   int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -38,6 +40,16 @@ std::string vformat(const char* format, va_list args) {
   text.resize(static_cast<size_t>(n));
   return text;
 }
+
+std::string message_format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = message_vformat(format, args);
+  va_end(args);
+  return text;
+}
+
+namespace {
 
 void show(int kind, const std::string& text) {
   if (state.sink.show) {
@@ -56,12 +68,12 @@ void message_sink_install(const message_sink* sink) {
 const message_sink& message_sink_current() { return state.sink; }
 
 int message_verror(const char* format, va_list args) {
-  show(MESSAGE_ERROR, vformat(format, args));
+  show(MESSAGE_ERROR, message_vformat(format, args));
   return 1;
 }
 
 int message_vnote(const char* format, va_list args) {
-  show(MESSAGE_NOTE, vformat(format, args));
+  show(MESSAGE_NOTE, message_vformat(format, args));
   return 1;
 }
 
@@ -84,7 +96,7 @@ int message_note(const char* format, ...) {
 int ask_yes_no(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string question = vformat(format, args);
+  std::string question = message_vformat(format, args);
   va_end(args);
   if (state.sink.ask) return state.sink.ask(question.c_str());
   std::fprintf(stderr, "%s  N\n", question.c_str());
@@ -117,7 +129,7 @@ void working_reset() { state.working_last = 0; }
 void fatal(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = vformat(format, args);
+  std::string text = message_vformat(format, args);
   va_end(args);
   if (state.sink.fatal_text) {
     state.sink.fatal_text(text.c_str());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 // Standard texts of the toolkit, exact wording.
 extern const char* const TXT_PAUSE;           // "** press any key to continue **"
@@ -39,6 +40,10 @@ struct message_sink {
 // Installs `sink` (copied); null restores the default sink.
 void message_sink_install(const message_sink* sink);
 const message_sink& message_sink_current();
+
+// printf formatting into a string, for modules that compose message texts.
+std::string message_vformat(const char* format, va_list args);
+std::string message_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 int message_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int message_note(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -10,6 +10,7 @@
 
 #include "aper/generator.h"
 #include "apps/shapewright-batch/description_file.h"
+#include "platform/dos_files.h"
 #include "ui/messages.h"
 
 namespace {
@@ -41,7 +42,7 @@ int usage() {
 
 int compile_file(const std::string& in_name, const std::string& out_name) {
   std::string text;
-  if (!read_description(dos_path(in_name), text)) {
+  if (!read_description(in_name, text)) {
     std::fprintf(stderr, TXT_READ_FAILURE, in_name.c_str());
     std::fputc('\n', stderr);
     return EXIT_TROUBLE;
@@ -55,13 +56,13 @@ int compile_file(const std::string& in_name, const std::string& out_name) {
     return EXIT_NOT_COMPILED;
   }
 
-  std::string out_path = dos_path(out_name);
-  std::FILE* file = std::fopen(out_path.c_str(), "wb");
+  std::string out_path = dos_host_path(out_name.c_str());
+  std::FILE* file = dos_fopen(out_name.c_str(), "wb");
   size_t length = static_cast<size_t>(cap_length());
   bool written = file && std::fwrite(compiled_aperture(), 1, length, file) == length;
-  if (file && std::fclose(file) != 0) written = false;
+  if (file && dos_fclose(file) != 0) written = false;
   if (!written) {
-    if (file) std::remove(out_path.c_str());
+    if (file && !out_path.empty()) std::remove(out_path.c_str());
     std::fprintf(stderr, TXT_WRITE_FAILURE, out_name.c_str());
     std::fputc('\n', stderr);
     return EXIT_TROUBLE;
