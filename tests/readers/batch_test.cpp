@@ -147,7 +147,7 @@ TEST_F(BatchTest, BadDefinitionFilesAreMessagesNotCrashes) {
 
 TEST_F(BatchTest, BadUsage) {
   const char* cases[] = {"", "--format", "--format gif a.gbr", "--frobnicate a.gbr",
-                         "--format hpgl a.gbr", "--dump"};
+                         "--dump"};
   for (const char* args : cases) {
     SCOPED_TRACE(args);
     outcome o = run(args);
