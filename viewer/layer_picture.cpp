@@ -6,6 +6,7 @@
 
 #include "data/layer_table.h"
 #include "gfx/graphics_device.h"
+#include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
 #include "platform/video.h"
 #include "ui/messages.h"
@@ -70,6 +71,7 @@ int picture_page_open(int display_type) {
   if (!screen_state.graphics_on) return 0;
   area_set(screen_state.screen_width, screen_state.screen_height);
   full_screen_pop();
+  arc_same_pixel_rule = ARC_RULE_MOTARNEX;
   return 1;
 }
 

@@ -21,7 +21,8 @@ struct picture_window {
 int picture_default_window(int width, int height, double aspect, picture_window* window);
 
 // Shows the graphics page of `display_type` with the whole page as the
-// drawing area. 0 when the type has no page.
+// drawing area, arcs drawn as the viewer draws them. 0 when the type has no
+// page.
 int picture_page_open(int display_type);
 
 // Sets the world window on the page (see picture_window), draws the shown

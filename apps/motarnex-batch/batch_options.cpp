@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,12 @@ const char* const BATCH_USAGE =
     "  --true-arcs     \"Ignore chord tolerances\" Yes: true arcs where exact\n"
     "  --edge-adjust   \"Edge Adjust\" Yes\n"
     "  --units-adjust  \"Units Adjust\" Yes: 0.001\" per plotter unit\n"
+    "  --png FILE.PNG          draw the shown layers exactly as the viewer's redraw does\n"
+    "                          and write the page as PNG\n"
+    "  --display N             display type of the page (default 12: 1024x768, 16 colours)\n"
+    "  --window X1,Y1,X2,Y2    world window in millimetres (default: the union of the\n"
+    "                          layers' extents with a small margin, aspect kept)\n"
+    "  --style normal|transparent|ballstick\n"
     "exit status: 0 every file read completely, 1 some file not, 2 bad usage\n";
 
 namespace {
@@ -42,6 +49,7 @@ constexpr format_name FORMAT_NAMES[] = {
 enum option_kind {
   OPT_FORMAT, OPT_PDF, OPT_APR, OPT_RCK, OPT_ADD, OPT_YES, OPT_ERRORS, OPT_DUMP,
   OPT_PLOTTER, OPT_TRUE_ARCS, OPT_EDGE_ADJUST, OPT_UNITS_ADJUST,
+  OPT_PNG, OPT_DISPLAY, OPT_WINDOW, OPT_STYLE,
 };
 struct option_row {
   const char* name;
@@ -54,7 +62,28 @@ constexpr option_row OPTIONS[] = {
     {"--errors", OPT_ERRORS, true}, {"--dump", OPT_DUMP, true},
     {"--plotter", OPT_PLOTTER, true}, {"--true-arcs", OPT_TRUE_ARCS, false},
     {"--edge-adjust", OPT_EDGE_ADJUST, false}, {"--units-adjust", OPT_UNITS_ADJUST, false},
+    {"--png", OPT_PNG, true},         {"--display", OPT_DISPLAY, true},
+    {"--window", OPT_WINDOW, true},   {"--style", OPT_STYLE, true},
 };
+
+constexpr const char* STYLE_OPTION_NAMES[] = {"normal", "transparent", "ballstick"};
+
+// "X1,Y1,X2,Y2" in mm, each within the 32-bit nanometre range, X2 > X1 and
+// Y2 > Y1.
+bool parse_window(const char* text, double* w) {
+  const char* p = text;
+  for (int k = 0; k < 4; ++k) {
+    char* end = nullptr;
+    w[k] = std::strtod(p, &end);
+    if (end == p || !(std::fabs(w[k]) <= 2147.0)) return false;
+    p = end;
+    if (k < 3) {
+      if (*p != ',') return false;
+      ++p;
+    }
+  }
+  return *p == '\0' && w[2] > w[0] && w[3] > w[1];
+}
 
 }  // namespace
 
@@ -146,6 +175,38 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
       case OPT_UNITS_ADJUST:
         hpgl.hpgl_units_adjust = 1;
         break;
+      case OPT_PNG:
+        o->png = value;
+        break;
+      case OPT_DISPLAY: {
+        char* end = nullptr;
+        long type = std::strtol(value, &end, 10);
+        if (end == value || *end || type < 1 || type > 14) {
+          *error = std::string("display type must be 1-14: ") + value;
+          return 0;
+        }
+        o->display = static_cast<int>(type);
+        break;
+      }
+      case OPT_WINDOW:
+        if (!parse_window(value, o->window)) {
+          *error = std::string("window must be X1,Y1,X2,Y2 in mm with X1 < X2 and Y1 < Y2: ") + value;
+          return 0;
+        }
+        o->has_window = true;
+        break;
+      case OPT_STYLE: {
+        int found = -1;
+        for (int k = 0; k < 3; ++k) {
+          if (strcasecmp(value, STYLE_OPTION_NAMES[k]) == 0) found = k;
+        }
+        if (found < 0) {
+          *error = std::string("unknown style ") + value;
+          return 0;
+        }
+        o->style = found;
+        break;
+      }
     }
   }
   if (o->files.empty()) {

@@ -22,6 +22,11 @@ struct batch_options {
   bool yes = false;     // Yes to the other questions
   std::string errors;   // the reading's error file
   std::string dump;     // "" none, "-" standard output
+  std::string png;      // "" none: the picture of the shown layers
+  int display = 12;     // display type of the picture's page
+  bool has_window = false;
+  double window[4] = {};  // X1, Y1, X2, Y2 in mm
+  int style = 0;        // draw_style_code
 };
 
 // 1 parsed, 0 bad usage (the reason in *error).

@@ -1,6 +1,8 @@
 // motarnex-batch: reads data files into layers with the reading framework of
 // the viewer, answers its questions from the command line, and writes what
 // was stored as text. For checking data in scripts and for end-to-end tests.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,11 +14,15 @@
 #include "apps/motarnex-batch/record_dump.h"
 #include "data/aperture_list.h"
 #include "data/drill_rack.h"
+#include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
+#include "gfx/graphics_device.h"
 #include "readers/read_framework.h"
 #include "ui/block_store.h"
 #include "ui/messages.h"
+#include "viewer/draw_settings.h"
+#include "viewer/layer_picture.h"
 
 namespace {
 
@@ -83,6 +89,34 @@ int write_dump() {
   return ok;
 }
 
+int32_t nm_of_mm(double mm) { return static_cast<int32_t>(std::llround(mm * 1000000.0)); }
+
+// The picture of the layers read: each shown in its start-up colour.
+int write_picture() {
+  if (options.png.empty()) return 1;
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    const int layer = static_cast<int>(i);
+    layer_table[i].colour = static_cast<int8_t>(default_layer_colour(layer));
+    layer_table[i].flags |= LAYER_SHOWN;
+    recompute_extents(layer, 0);
+  }
+  if (!picture_page_open(options.display)) {
+    message_error("display type %d has no graphics page", options.display);
+    return 0;
+  }
+  draw_settings.draw_style = static_cast<uint8_t>(options.style);
+  picture_window window;
+  if (options.has_window) {
+    window = {nm_of_mm(options.window[0]), nm_of_mm(options.window[1]), nm_of_mm(options.window[2]),
+              nm_of_mm(options.window[3])};
+  } else if (!picture_default_window(screen_state.clip_width, screen_state.clip_height,
+                                     screen_state.aspect_ratio, &window)) {
+    message_error("nothing to draw: no layer holds data (give --window for an empty page)");
+    return 0;
+  }
+  return picture_draw_and_write(window, options.png.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,5 +171,6 @@ int main(int argc, char** argv) {
     if (job_of_file[i] < 0 || results[static_cast<size_t>(job_of_file[i])] != 1) complete = false;
   }
   if (!write_dump()) complete = false;
+  if (!write_picture()) complete = false;
   return complete ? 0 : 1;
 }
