@@ -32,7 +32,7 @@ std::string A(int ap, double cx, double cy, double sx, double sy, double ex, dou
 
 struct program_case {
   const char* name;
-  const char* program;
+  std::string program;
   std::vector<std::string> records;
 };
 
@@ -133,45 +133,45 @@ TEST_F(HpglRecords, InputWindow) {
 TEST_F(HpglRecords, LineTypes) {
   std::string w = P1P2;
   run_table({
-      {"LT2: half dashes", (w + "LT2;PA0,0;PD80,0;").c_str(),
+      {"LT2: half dashes", w + "LT2;PA0,0;PD80,0;",
        {T(0, 0, 0, 20, 0), T(0, 40, 0, 60, 0)}},
-      {"LT1: a dot per pattern", (w + "LT1;PA0,0;PD80,0;").c_str(),
+      {"LT1: a dot per pattern", w + "LT1;PA0,0;PD80,0;",
        {T(0, 0, 0, 0, 0), T(0, 40, 0, 40, 0), T(0, 80, 0, 80, 0)}},
-      {"LT3", (w + "LT3;PA0,0;PD40,0;").c_str(), {T(0, 0, 0, 28, 0)}},
-      {"LT4", (w + "LT4;PA0,0;PD40,0;").c_str(), {T(0, 0, 0, 32, 0), T(0, 32, 0, 32, 0)}},
-      {"LT5", (w + "LT5;PA0,0;PD40,0;").c_str(), {T(0, 0, 0, 28, 0), T(0, 32, 0, 36, 0)}},
-      {"LT6", (w + "LT6;PA0,0;PD40,0;").c_str(),
+      {"LT3", w + "LT3;PA0,0;PD40,0;", {T(0, 0, 0, 28, 0)}},
+      {"LT4", w + "LT4;PA0,0;PD40,0;", {T(0, 0, 0, 32, 0), T(0, 32, 0, 32, 0)}},
+      {"LT5", w + "LT5;PA0,0;PD40,0;", {T(0, 0, 0, 28, 0), T(0, 32, 0, 36, 0)}},
+      {"LT6", w + "LT6;PA0,0;PD40,0;",
        {T(0, 0, 0, 20, 0), T(0, 24, 0, 28, 0), T(0, 32, 0, 36, 0)}},
-      {"the phase carries round a corner", (w + "LT2;PA0,0;PD30,0,30,30;").c_str(),
+      {"the phase carries round a corner", w + "LT2;PA0,0;PD30,0,30,30;",
        {T(0, 0, 0, 20, 0), T(0, 30, 10, 30, 30)}},
-      {"a dash continues round a corner", (w + "LT2;PA0,0;PD10,0,10,10;").c_str(),
+      {"a dash continues round a corner", w + "LT2;PA0,0;PD10,0,10,10;",
        {T(0, 0, 0, 10, 0), T(0, 10, 0, 10, 10)}},
-      {"pen up starts the pattern again", (w + "LT2;PA0,0;PD10,0;PU0,10;PD30,10;").c_str(),
+      {"pen up starts the pattern again", w + "LT2;PA0,0;PD10,0;PU0,10;PD30,10;",
        {T(0, 0, 0, 10, 0), T(0, 0, 10, 20, 10)}},
-      {"pattern length", (w + "LT2,10;PA0,0;PD100,0;").c_str(), {T(0, 0, 0, 50, 0)}},
-      {"length 0 keeps the length", (w + "LT2,10;LT2,0;PA0,0;PD100,0;").c_str(),
+      {"pattern length", w + "LT2,10;PA0,0;PD100,0;", {T(0, 0, 0, 50, 0)}},
+      {"length 0 keeps the length", w + "LT2,10;LT2,0;PA0,0;PD100,0;",
        {T(0, 0, 0, 50, 0)}},
-      {"no length: the standard one", (w + "LT2,10;LT2;PA0,0;PD80,0;").c_str(),
+      {"no length: the standard one", w + "LT2,10;LT2;PA0,0;PD80,0;",
        {T(0, 0, 0, 20, 0), T(0, 40, 0, 60, 0)}},
-      {"LT alone: solid", (w + "LT2;LT;PA0,0;PD80,0;").c_str(), {T(0, 0, 0, 80, 0)}},
-      {"type 7 and above keep the type", (w + "LT2;LT9;PA0,0;PD40,0;").c_str(),
+      {"LT alone: solid", w + "LT2;LT;PA0,0;PD80,0;", {T(0, 0, 0, 80, 0)}},
+      {"type 7 and above keep the type", w + "LT2;LT9;PA0,0;PD40,0;",
        {T(0, 0, 0, 20, 0)}},
-      {"LT0 stores nothing but moves", (w + "LT0;PA0,0;PD50,0;LT;PD60,0;").c_str(),
+      {"LT0 stores nothing but moves", w + "LT0;PA0,0;PD50,0;LT;PD60,0;",
        {T(0, 50, 0, 60, 0)}},
-      {"adaptive -2: whole patterns, a dash at each end", (w + "LT-2;PA0,0;PD100,0;").c_str(),
+      {"adaptive -2: whole patterns, a dash at each end", w + "LT-2;PA0,0;PD100,0;",
        {T(0, 0, 0, 100.0 / 12, 0), T(0, 25, 0, 125.0 / 3, 0), T(0, 175.0 / 3, 0, 75, 0),
         T(0, 275.0 / 3, 0, 100, 0)}},
-      {"adaptive -2 fits each segment", (w + "LT-2;PA0,0;PD40,0,40,40;").c_str(),
+      {"adaptive -2 fits each segment", w + "LT-2;PA0,0;PD40,0,40,40;",
        {T(0, 0, 0, 10, 0), T(0, 30, 0, 40, 0), T(0, 40, 0, 40, 10), T(0, 40, 30, 40, 40)}},
-      {"adaptive -1: dots at both ends, none twice", (w + "LT-1;PA0,0;PD40,0,80,0;").c_str(),
+      {"adaptive -1: dots at both ends, none twice", w + "LT-1;PA0,0;PD40,0,80,0;",
        {T(0, 0, 0, 0, 0), T(0, 40, 0, 40, 0), T(0, 80, 0, 80, 0)}},
-      {"adaptive on a segment of no length: a dot", (w + "LT-3;PA10,10;PD;PU;").c_str(),
+      {"adaptive on a segment of no length: a dot", w + "LT-3;PA10,10;PD;PU;",
        {T(0, 10, 10, 10, 10)}},
-      {"a dot after a pen up starts the pattern", (w + "LT2;PA0,0;PD30,0;PU;PD;PU;").c_str(),
+      {"a dot after a pen up starts the pattern", w + "LT2;PA0,0;PD30,0;PU;PD;PU;",
        {T(0, 0, 0, 20, 0), T(0, 30, 0, 30, 0)}},
-      {"absurdly fine pattern: solid", (w + "LT2,0.000001;PA0,0;PD100,0;").c_str(),
+      {"absurdly fine pattern: solid", w + "LT2,0.000001;PA0,0;PD100,0;",
        {T(0, 0, 0, 100, 0)}},
-      {"line type with the window", (w + "IW0,0,30,100;LT2;PA0,0;PD80,0;").c_str(),
+      {"line type with the window", w + "IW0,0,30,100;LT2;PA0,0;PD80,0;",
        {T(0, 0, 0, 20, 0)}},
   });
 }
