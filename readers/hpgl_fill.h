@@ -51,7 +51,7 @@ struct hatch_pass {
 
 // The most lines of one pass: a fill asked to draw more (absurd sizes or
 // spacings) stops there with TXT_FILL_TOO_DENSE.
-constexpr long HATCH_MAX_LINES = 1000000;
+constexpr long HATCH_MAX_LINES = 100000;
 
 extern const char* const TXT_POLYGON_NO_MEMORY;  // "no memory for polygon buffer"
 extern const char* const TXT_FILL_TOO_DENSE;     // "too many fill lines - fill stopped"
