@@ -227,20 +227,25 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   const int flags = pad[REC_FLAGS];
   if (flags & (REC_DELETED | REC_SUPPRESSED)) return 0;
   const int position = pad[REC_APERTURE];
-  resolved_aperture ap;
-  if (!resolve_aperture(position, &ap)) return 0;
   rc.pad_x = add_clamped(get_i32(pad + REC_X1), offset_x);
   rc.pad_y = add_clamped(get_i32(pad + REC_Y1), offset_y);
 
   if (redraw_state.label_mode) {
+    resolved_aperture ap;
+    if (!resolve_aperture(position, &ap)) return 0;
     int32_t x1 = rc.pad_x, y1 = rc.pad_y, x2 = rc.pad_x, y2 = rc.pad_y;
     if (world_clip_segment(&x1, &y1, &x2, &y2, 0)) draw_label(x1, y1, position, flags);
     return 1;
   }
 
-  if (position != rc.last_pad_position) rc.sizes_stale = 1;
-  if (rc.sizes_stale) {
+  // While the position repeats, its entry was found visible and its sizes
+  // are in the cache: nothing to look up.
+  if (position != rc.last_pad_position || rc.sizes_stale) {
+    resolved_aperture ap;
+    if (!resolve_aperture(position, &ap)) return 0;
+    rc.sizes_stale = 1;
     rc.last_pad_position = position;
+    rc.pad_type = ap.type;
     if (rc.nc) {
       rc.pad_a = ap.x;
     } else if (aperture_type_is_custom(ap.type)) {
@@ -257,14 +262,15 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
       rc.pad_b = ap.y;
     }
   }
+  const int type = rc.pad_type;
   if (flags & REC_QUERIED) highlight = 1;
 
   const int style = draw_settings.draw_style;
   if (!rc.nc) {
     if (style == STYLE_NORMAL) {
-      draw_flash(ap.type, 1);
-    } else if (style == STYLE_TRANSPARENT && highlight && ap.type >= APT_THERMAL) {
-      draw_flash(ap.type, 0);
+      draw_flash(type, 1);
+    } else if (style == STYLE_TRANSPARENT && highlight && type >= APT_THERMAL) {
+      draw_flash(type, 0);
     }
   }
   color_push();
@@ -273,7 +279,7 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   } else if (style != STYLE_NORMAL) {
     const uint8_t saved = draw_settings.draw_style;
     if (highlight) draw_settings.draw_style = STYLE_BALL_STICK;
-    draw_flash(ap.type, 0);
+    draw_flash(type, 0);
     draw_settings.draw_style = saved;
   }
   color_pop();

@@ -91,12 +91,12 @@ int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
   const int flags = trace[REC_FLAGS];
   if (flags & (REC_DELETED | REC_SUPPRESSED)) return 0;
   if (is_arc_second_half(trace)) return 0;
+  // While the position repeats, its entry was found visible and its sizes
+  // are in the cache: nothing to look up.
   const int position = trace[REC_APERTURE];
-  resolved_aperture ap;
-  if (!resolve_aperture(position, &ap)) return 0;
-
-  if (position != rc.last_trace_position) rc.sizes_stale = 1;
-  if (rc.sizes_stale) {
+  if (position != rc.last_trace_position || rc.sizes_stale) {
+    resolved_aperture ap;
+    if (!resolve_aperture(position, &ap)) return 0;
     rc.last_trace_position = position;
     trace_sizes(ap);
     rc.sizes_stale = 0;

@@ -19,6 +19,7 @@ struct render_context_record {
   int last_trace_position = NO_POSITION;
   int sizes_stale = 1;
 
+  int pad_type = 0;   // aperture type of last_pad_position
   int32_t pad_x = 0;  // pad position: record plus layer offset
   int32_t pad_y = 0;
   int32_t pad_a = 0;  // pad dimensions after the conversion of its type

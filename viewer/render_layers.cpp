@@ -62,7 +62,8 @@ bool poll_after_item(int left_in_block) {
 
 // The chain of one kind from `first`, blocks wholly outside the window (less
 // the layer offset) skipped by their extents without a look at their records.
-void walk_chain(block_ref first, int kind, int32_t offset_x, int32_t offset_y) {
+template <int kind>
+void walk_chain(block_ref first, int32_t offset_x, int32_t offset_y) {
   redraw_state_record& rs = redraw_state;
   const int64_t box_min_x = static_cast<int64_t>(world_window.wx_min) - offset_x;
   const int64_t box_min_y = static_cast<int64_t>(world_window.wy_min) - offset_y;
@@ -90,7 +91,7 @@ void walk_chain(block_ref first, int kind, int32_t offset_x, int32_t offset_y) {
     const uint8_t* record = block + BLOCK_HEADER_BYTES;
     for (int i = 0; i < count; ++i, record += size) {
       int drawn;
-      if (kind == KIND_PADS) {
+      if constexpr (kind == KIND_PADS) {
         drawn = draw_pad(record, offset_x, offset_y, 0);
       } else {
         // An arc's first half always has its second half behind it in the
@@ -188,9 +189,9 @@ void draw_layer(int layer) {
   const int8_t colour_byte = l.colour;
   color_push();
   if (render_layer_begin(layer)) {
-    walk_chain(l.first_block[KIND_TRACES], KIND_TRACES, l.offset_x, l.offset_y);
+    walk_chain<KIND_TRACES>(l.first_block[KIND_TRACES], l.offset_x, l.offset_y);
     if (!redraw_state.halt_requested)
-      walk_chain(l.first_block[KIND_PADS], KIND_PADS, l.offset_x, l.offset_y);
+      walk_chain<KIND_PADS>(l.first_block[KIND_PADS], l.offset_x, l.offset_y);
   }
   color_pop();
   l.colour = colour_byte;
