@@ -239,9 +239,13 @@ void input_block_text(char* out, size_t max, const char* end_chars, int* unprint
   if (at < prev_base) at = prev_base;  // the block began before what is held
   auto is_end = [&](int c) { return c != 0 && std::strchr(end_chars, c) != nullptr; };
   int c;
-  while ((c = buffered_at(at)) >= 0 && (is_end(c) || c == '\n')) ++at;
+  int64_t lead_stop = at + INPUT_BLOCK_SCAN;
+  while (at < lead_stop && (c = buffered_at(at)) >= 0 && (is_end(c) || c == '\n')) ++at;
   size_t n = 0;
-  while ((c = buffered_at(at)) >= 0) {
+  // A block without an end (a flood of one character) is looked at only so
+  // far, so that each of its messages costs the same.
+  int64_t stop = at + INPUT_BLOCK_SCAN;
+  while (at < stop && (c = buffered_at(at)) >= 0) {
     if (*unprintable < 0 && c != '\n' && (c < 0x20 || c > 0x7E)) *unprintable = c;
     ++at;
     if (is_end(c) && c == '\n') break;  // a line end is not shown

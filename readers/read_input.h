@@ -11,6 +11,7 @@ enum {
   INPUT_CHUNK = 64 * 1024,  // bytes read at a time
   INPUT_PUSHBACK = 4,       // characters that can be put back at once
   INPUT_END = -1,
+  INPUT_BLOCK_SCAN = 256,   // characters of a block looked at for its message
 };
 
 // Translation of the raw file bytes, by "Character Set".
@@ -81,6 +82,8 @@ inline void input_mark_block_start() {
 // The text of the current block for messages: from its start, leading
 // end-of-block characters and line feeds skipped, up to and including its
 // end-of-block character (a line feed ending it is not shown), at most `max`
-// characters (other line feeds shown as blanks); `out` holds max + 1. Sets *unprintable to the first character in the block that is
+// characters (other line feeds shown as blanks); `out` holds max + 1.
+// Only the first INPUT_BLOCK_SCAN characters (after the skipped ones) are
+// looked at. Sets *unprintable to the first character in the block that is
 // neither printable nor a line feed, else -1. Only buffered data are seen.
 void input_block_text(char* out, size_t max, const char* end_chars, int* unprintable);
