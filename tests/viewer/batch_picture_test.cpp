@@ -245,6 +245,21 @@ TEST_F(BatchPicture, TheExampleBoardMatchesGerbv) {
   }
 }
 
+// `make run` draws the example board; its picture is the one the README
+// shows (examples/board.png).
+TEST_F(BatchPicture, TheMainJobDrawsTheExampleBoard) {
+  std::string build = tmp_.file("build");
+  std::string cmd = "mkdir '" + build + "' && ln -s '" + BIN + "' '" + build + "/bin' && '" + SOURCE +
+                    "/scripts/run-main-job' '" + build + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  picture made, shown;
+  ASSERT_TRUE(read_png(build + "/example.png", &made));
+  ASSERT_TRUE(read_png(SOURCE + "/examples/board.png", &shown));
+  EXPECT_EQ(made.width, 1024);
+  EXPECT_EQ(made.height, 768);
+  EXPECT_TRUE(made.rgb == shown.rgb);
+}
+
 TEST_F(BatchPicture, TheExampleFilesAreWhatTheGeneratorWrites) {
   std::string cmd = "'" + BIN + "/example_board' '" + tmp_.path() + "' '" + BOARD + "' '" + BIN +
                     "/shapewright-batch' 2>'" + tmp_.file("ERR") + "'";

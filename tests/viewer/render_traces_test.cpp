@@ -272,6 +272,29 @@ TEST_F(CustomApertures, DrawnFromTheirCapFileInEveryStyle) {
   }
 }
 
+// A queried pad in Transparent style gets its Ball&Stick outline as well:
+// for a custom aperture the pen's centre lines appear inside its outline.
+TEST_F(CustomApertures, QueriedPadsAreHighlightedInTransparentStyle) {
+  custom_list(APT_CUSTOM);
+  layer(0, 0);
+  pad(0, 40, 34, 0);
+  redraw(STYLE_TRANSPARENT);
+  auto centre_line_pixels = []() {
+    int n = 0;
+    for (int x = 230; x <= 330; ++x) n += gfx_get_pixel(x, 180) != 0;  // y = 28 mm
+    return n;
+  };
+  EXPECT_EQ(centre_line_pixels(), 0);
+  release_layer_storage(0);
+  layer(0, 0);
+  pad(0, 40, 34, 0, REC_QUERIED);
+  redraw(STYLE_TRANSPARENT);
+  EXPECT_EQ(centre_line_pixels(), 101);
+  shape_parts both = parts(40 * M, 34 * M, false);
+  for (const distance_fn& f : parts(40 * M, 34 * M, true)) both.push_back(f);
+  expect_outlined(both);
+}
+
 TEST_F(CustomApertures, OnlyDrawnWhenTheirBoxMeetsTheWindow) {
   custom_list(APT_CUSTOM);
   layer(0, 0);
