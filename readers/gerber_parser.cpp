@@ -383,7 +383,7 @@ void percent_block() {
             break;
           case 'X':
           case 'Y':
-            if (letter_number() && !token.decimal && token.value >= 0 && token.value <= 99) {
+            if (letter_number() && !token.decimal && token.value >= 0 && token.value <= 2559) {
               whole = static_cast<uint8_t>(token.value / 10);
               precision = static_cast<uint8_t>(token.value % 10);
             }
