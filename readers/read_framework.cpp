@@ -32,11 +32,6 @@ const input_format_info* input_format_of(int format) {
 
 namespace {
 
-void show_progress_text(const char* text) {
-  const message_sink& sink = message_sink_current();
-  if (sink.progress) sink.progress(text);
-}
-
 std::string layer_file_name(int layer) {
   const char* name = layer_table[layer].file_name;
   size_t n = 0;
@@ -119,7 +114,7 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
     return 0;
   }
   std::string progress = "Reading data file \"" + name + "\"...";
-  show_progress_text(progress.c_str());
+  help_line("%s", progress.c_str());
   working_reset();
   input_show_progress();
 
@@ -137,7 +132,7 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
     if (ask_yes_no("Do partial plot?") != 1) release_layer_storage(layer);
     result = 0;
   }
-  show_progress_text("");
+  help_line("%s", "");
   layer_table[layer].edited = 0;
   return result;
 }

@@ -22,7 +22,7 @@ namespace {
 
 struct messages_state {
   message_sink sink{};
-  int working_last = 0;
+  int64_t working_last = 0;
 };
 
 messages_state state;
@@ -107,10 +107,17 @@ void message_yield(int window) {
   if (state.sink.yield) state.sink.yield(window);
 }
 
+void help_line(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = message_vformat(format, args);
+  va_end(args);
+  if (state.sink.progress) state.sink.progress(text.c_str());
+}
+
 void working(long done, long total) {
-  // 32-bit arithmetic, as the percentage always was computed.
-  int32_t percent = static_cast<int32_t>(static_cast<int32_t>(done) * 100 /
-                                         (static_cast<int32_t>(total) + 1));
+  // 64-bit: done * 100 passes 32 bits for files above 21 MB.
+  int64_t percent = static_cast<int64_t>(done) * 100 / (static_cast<int64_t>(total) + 1);
   std::string text;
   if (percent != 0 && percent != state.working_last) {
     state.working_last = percent;

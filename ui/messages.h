@@ -33,7 +33,7 @@ struct message_sink {
   void (*show)(int kind, const char* text);  // an error or a note
   int (*ask)(const char* question);          // 1 yes, 0 no, -1 Esc
   void (*yield)(int window);                 // see message_yield
-  void (*progress)(const char* text);        // the help line's progress text
+  void (*progress)(const char* text);        // the help line's text (help_line, working)
   void (*fatal_text)(const char* text);      // the console line of fatal()
 };
 
@@ -57,7 +57,12 @@ int ask_yes_no(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // change) an open message window must be acknowledged.
 void message_yield(int window);
 
-// Progress: percent = done * 100 / (total + 1) in 32-bit integer arithmetic.
+// The help line: one row that says what is going on or what the current item
+// does.
+void help_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Progress in the help line: percent = done * 100 / (total + 1), in integer
+// arithmetic wide enough for any file size.
 void working(long done, long total);
 void working_reset();
 

@@ -30,8 +30,9 @@ TEST(Messages, WorkingShowsEachNewPercentageOnce) {
   working(50, 99);
   working(50, 99);
   working(99, 99);
-  EXPECT_EQ(capture.progress(),
-            (std::vector<std::string>{"working...", "working... 50%", "working... 99%"}));
+  working(3000000000L, 4000000000L);  // a 4 GB file three quarters read
+  EXPECT_EQ(capture.progress(), (std::vector<std::string>{"working...", "working... 50%",
+                                                          "working... 99%", "working... 74%"}));
 }
 
 TEST(MessagesDeathTest, FatalPrintsAndExitsWithOne) {
