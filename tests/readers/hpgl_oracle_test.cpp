@@ -1,0 +1,295 @@
+// The HPGL reader against an independent renderer: hp2xx converts the same
+// file to plain pen moves (its "hpgl" output), and the strokes stored by the
+// reader must cover what hp2xx draws and nothing else. Arcs are compared as
+// chords (hp2xx draws chords by the same tolerance); hp2xx closes a circle
+// with one chord drawn twice, which coverage does not see.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/readers/hpgl_fixture.h"
+
+namespace {
+
+constexpr char HP2XX[] = "/usr/bin/hp2xx";
+// hp2xx writes coordinates relative to the lower corner of its range, which
+// it widens to hold the whole plot; each program starts with this stroke,
+// whose start tells where hp2xx put the origin.
+constexpr double RANGE_LOW = -30000;
+constexpr double RANGE_HIGH = 60000;
+constexpr char ANCHOR[] = "PU0,0;PD10,0;PU0,0;";
+// Points closer than this (plotter units) coincide: hp2xx computes in single
+// precision.
+constexpr double NEAR = 0.05;
+constexpr int SAMPLES = 12;
+
+struct stroke {
+  int pen;  // aperture position: pen number - 1
+  double x1, y1, x2, y2;
+  double length() const { return std::hypot(x2 - x1, y2 - y1); }
+};
+
+std::vector<stroke> hp2xx_strokes(const std::string& output) {
+  std::vector<stroke> out;
+  int pen = 1;
+  bool have = false;
+  double x = 0, y = 0;
+  std::stringstream in(output);
+  std::string command;
+  while (std::getline(in, command, ';')) {
+    while (!command.empty() && std::isspace(static_cast<unsigned char>(command[0]))) {
+      command.erase(0, 1);
+    }
+    if (command.rfind("SP", 0) == 0) {
+      pen = std::atoi(command.c_str() + 2);
+      continue;
+    }
+    double nx, ny;
+    if (command.size() < 3 || std::sscanf(command.c_str() + 2, "%lf,%lf", &nx, &ny) != 2) continue;
+    // A stroke of no length is a pen lowered where it stands, which hp2xx
+    // leaves in its output even outside the input window; it draws nothing.
+    if (command.rfind("PD", 0) == 0 && have && std::hypot(nx - x, ny - y) > 1e-3) {
+      out.push_back({pen - 1, x, y, nx, ny});
+    }
+    x = nx;
+    y = ny;
+    have = true;
+  }
+  // The anchor's start is the origin.
+  if (!out.empty()) {
+    double ox = out[0].x1, oy = out[0].y1;
+    for (stroke& st : out) {
+      st.x1 -= ox;
+      st.x2 -= ox;
+      st.y1 -= oy;
+      st.y2 -= oy;
+    }
+  }
+  return out;
+}
+
+std::vector<stroke> stored_strokes(const std::vector<std::string>& dump, bool* arcs) {
+  std::vector<stroke> out;
+  *arcs = false;
+  for (const std::string& line : dump) {
+    int layer, pen;
+    unsigned flags;
+    long x1, y1, x2, y2;
+    if (std::sscanf(line.c_str(), "L%d trace %x %d %ld %ld %ld %ld", &layer, &flags, &pen, &x1,
+                    &y1, &x2, &y2) == 7) {
+      out.push_back({pen, x1 / 25000.0, y1 / 25000.0, x2 / 25000.0, y2 / 25000.0});
+    } else {
+      *arcs = true;
+    }
+  }
+  return out;
+}
+
+double distance(double px, double py, const stroke& s) {
+  double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  double l2 = dx * dx + dy * dy;
+  double t = l2 == 0 ? 0 : ((px - s.x1) * dx + (py - s.y1) * dy) / l2;
+  t = std::fmax(0, std::fmin(1, t));
+  return std::hypot(s.x1 + t * dx - px, s.y1 + t * dy - py);
+}
+
+// The strokes of `a` with a point that no stroke of `b` with the same pen
+// passes through. hp2xx draws a dot as a stroke of one unit: only its start
+// counts; without `dots` dots are not compared. With `trim`, the points
+// that near the ends of a stroke are not
+// looked at: hp2xx sums dash lengths in single precision, so its dashes
+// drift by a fraction of a unit along a long line.
+std::vector<stroke> uncovered(const std::vector<stroke>& a, const std::vector<stroke>& b,
+                              double trim, bool dots) {
+  std::vector<stroke> out;
+  for (const stroke& s : a) {
+    double length = s.length();
+    if (trim > 0 && length <= 2 * trim) continue;
+    if (!dots && length <= 1.01) continue;
+    int samples = length <= 1.01 ? 0 : SAMPLES;
+    double t0 = trim > 0 ? trim / length : 0;
+    for (int i = 0; i <= samples; ++i) {
+      double t = samples ? t0 + (1 - 2 * t0) * static_cast<double>(i) / samples : 0;
+      double px = s.x1 + (s.x2 - s.x1) * t, py = s.y1 + (s.y2 - s.y1) * t;
+      bool found = false;
+      for (const stroke& o : b) {
+        if (o.pen == s.pen && distance(px, py, o) < NEAR) {
+          found = true;
+          break;
+        }
+      }
+      if (!found) {
+        out.push_back(s);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string describe(const std::vector<stroke>& strokes) {
+  std::string text;
+  for (size_t i = 0; i < strokes.size() && i < 5; ++i) {
+    char line[120];
+    const stroke& s = strokes[i];
+    std::snprintf(line, sizeof line, "\n  pen %d (%.3f,%.3f)-(%.3f,%.3f)", s.pen + 1, s.x1, s.y1,
+                  s.x2, s.y2);
+    text += line;
+  }
+  return text;
+}
+
+class HpglOracle : public HpglTest {
+ protected:
+  void SetUp() override {
+    if (access(HP2XX, X_OK) != 0) GTEST_SKIP() << "hp2xx is not installed";
+    HpglTest::SetUp();
+  }
+
+  std::string run_hp2xx(const std::string& program) {
+    tmp_.write("ORACLE.PLT", program);
+    char range[200];
+    std::snprintf(range, sizeof range, "-x %g -X %g -y %g -Y %g", RANGE_LOW, RANGE_HIGH, RANGE_LOW,
+                  RANGE_HIGH);
+    std::string cmd = std::string(HP2XX) + " -q -t -m hpgl " + range + " -f " +
+                      tmp_.file("ORACLE.OUT") + " " + tmp_.file("ORACLE.PLT") + " 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+    return tmp_.read("ORACLE.OUT");
+  }
+
+  // The program read by both; the strokes must agree, to `trim` units at
+  // the ends of dashes, and with their dots unless `dots` is false.
+  void compare(const std::string& text, double trim = 0, bool dots = true) {
+    std::string program = ANCHOR + text;
+    std::vector<stroke> theirs = hp2xx_strokes(run_hp2xx(program));
+    TearDown();
+    SetUp();
+    install_pens(8);
+    message_capture capture;
+    ASSERT_EQ(read_hpgl(program), 1);
+    bool arcs = false;
+    std::vector<stroke> ours = stored_strokes(records(), &arcs);
+    EXPECT_FALSE(arcs);
+    ASSERT_FALSE(theirs.empty());
+    std::vector<stroke> missing = uncovered(theirs, ours, trim, dots);
+    std::vector<stroke> extra = uncovered(ours, theirs, trim, dots);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " drawn by hp2xx, not stored:"
+                                 << describe(missing);
+    EXPECT_TRUE(extra.empty()) << extra.size() << " stored, not drawn by hp2xx:"
+                               << describe(extra);
+  }
+};
+
+struct oracle_case {
+  const char* name;
+  const char* program;
+  double trim;
+};
+
+TEST_F(HpglOracle, ProgramsOfCommonDrivers) {
+  const oracle_case cases[] = {
+      {"CAD driver: absolute point lists and pens",
+       "IN;SP1;PU1000,1000;PD2000,1000,2000,2000,1000,2000,1000,1000;PU;SP2;PA3000,3000;"
+       "PD4000,3500;PU;SP0;"},
+      {"one command a line, blanks as separators",
+       "IN;\nSP1;\nPU 100 100;\nPD 200 100 200 200;\nPU;\nPA 300.5,300.25;\nPD;\nPA 400,300;\nPU;\n"},
+      {"device control around the plot",
+       "\x1b.(;\x1b.I81;;17:\x1b.N;19:\x1b.M;;;10:IN;SC;PU;SP1;LT;VS36;PU1234,567;"
+       "PD1334,567,1334,667;PU;SP2;PA2000,2000;PD2500,2000;PU;SP0;\x1b.)"},
+      {"relative moves", "IN;SP1;PA100,100;PR;PD500,0,0,500,-500,0,0,-500;PU;PA;PU300,300;PD;PR;"
+                         "PD10.5,20.25,-30,4;"},
+      {"user scale, circle in user units",
+       "IN;IP0,0,10000,7500;SC0,1000,0,750;SP1;PU100,100;PD900,100,900,650,100,650,100,100;"
+       "PU500,375;CI100;"},
+      {"unequal scales", "IN;IP0,0,8000,4000;SC0,100,0,100;SP3;PU10,10;PD90,90;PU50,50;CI20;"},
+      {"arcs", "IN;SP1;PU1000,0;PD;AA0,0,90;AR0,-1000,-45;PU;PA3000,0;PD;AA2000,0,180,10;"
+               "PU;PA-500,0;PD;AR500,0,-270,7.5;"},
+      {"circles with tolerances", "IN;SP1;PA5000,5000;CI1000;CI500,10;SP3;PA-2000,-2000;CI300,2;"},
+      {"line types", "IN;IP0,0,6000,8000;SP1;LT2;PU0,0;PD5000,0;LT3;PU0,500;PD5000,500;"
+                     "LT5;PU0,1500;PD5000,1500;LT6;PU0,2000;PD5000,2000;LT2,2;PU0,2500;"
+                     "PD5000,2500;LT3,1;PU0,3000;PD1000,0,1000,1000,0,1000,0,0;", 0.3},
+      {"line type across corners", "IN;IP0,0,6000,8000;SP1;LT2;PU0,0;PD1000,0,1000,1000,0,1000,0,0;", 0.3},
+      {"adaptive line types", "IN;IP0,0,6000,8000;SP1;LT-2;PU0,0;PD1000,0,1000,1000;LT-1;PU0,3000;"
+                              "PD1000,3000;", 0.3},
+      {"input window", "IN;SP1;IW1000,1000,3000,3000;PU0,2000;PD4000,2000;PU2000,0;PD2000,4000;"
+                       "PU0,0;PD4000,4000;PU500,1500;PD1500,500;PU2000,2000;CI1500;IW;PD0,0;"},
+  };
+  for (const oracle_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    compare(c.program, c.trim);
+  }
+}
+
+// Random plots: polylines absolute and relative, circles, arcs and pen
+// changes, each compared whole (line types are compared above: hp2xx
+// starts a dash pattern again at places of its own). The sweeps
+// are whole multiples of their chord tolerance: hp2xx ends other arcs with a
+// shorter chord, where the reader spreads the sweep over equal chords.
+TEST_F(HpglOracle, RandomPlots) {
+  std::mt19937 random(20261220);
+  auto coordinate = [&](int range) {
+    return static_cast<int>(random() % static_cast<unsigned>(2 * range + 1)) - range;
+  };
+  for (int plot = 0; plot < 12; ++plot) {
+    // hp2xx leaves out a move that no stroke follows at once: the first
+    // move after IN is given.
+    std::string p = "IN;IP0,0,6000,8000;SP1;PU0,0;";
+    for (int command = 0; command < 40; ++command) {
+      char text[200];
+      switch (random() % 8) {
+        case 0:
+          std::snprintf(text, sizeof text, "SP%d;", static_cast<int>(1 + random() % 4));
+          break;
+        case 1:
+          std::snprintf(text, sizeof text, "PA;PU%d,%d;PD%d,%d,%d,%d;", coordinate(8000),
+                        coordinate(8000), coordinate(8000), coordinate(8000), coordinate(8000),
+                        coordinate(8000));
+          break;
+        case 2:
+          std::snprintf(text, sizeof text, "PR;PD%d,%d,%d,%d;PA;", coordinate(900), coordinate(900),
+                        coordinate(900), coordinate(900));
+          break;
+        case 3:
+          std::snprintf(text, sizeof text, "CI%d;", 10 + static_cast<int>(random() % 1500));
+          break;
+        case 4:
+          std::snprintf(text, sizeof text, "PD;AA%d,%d,%d;", coordinate(8000), coordinate(8000),
+                        5 * coordinate(72));
+          break;
+        case 5: {
+          static const int tolerances[] = {2, 3, 5, 10, 15, 30};
+          int tolerance = tolerances[random() % 6];
+          std::snprintf(text, sizeof text, "PD;AR%d,%d,%d,%d;", coordinate(800), coordinate(800),
+                        tolerance * coordinate(360 / tolerance), tolerance);
+          break;
+        }
+        case 6: {
+          static const int tolerances[] = {5, 10, 15, 20, 30, 45};
+          std::snprintf(text, sizeof text, "PA;PU%d,%d;CI%d,%d;", coordinate(8000),
+                        coordinate(8000), 10 + static_cast<int>(random() % 3000),
+                        tolerances[random() % 6]);
+          break;
+        }
+        default:
+          std::snprintf(text, sizeof text, "PU;");
+          break;
+      }
+      p += text;
+    }
+    SCOPED_TRACE(p);
+    // A pen lowered where it stands leaves a dot; whether a following
+    // command's pen leaves another one there is for the fixed cases.
+    compare(p, 0, false);
+  }
+}
+
+}  // namespace
