@@ -100,13 +100,21 @@ int32_t stored_value(double nm) {
   return round_to_long(nm);
 }
 
+// Whole units towards zero, within the 32-bit range.
+int32_t truncated(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483647.0) return -2147483647;
+  return static_cast<int32_t>(std::trunc(v));
+}
+
 // The point goes to the line-type stage as the end of a segment from the
 // last emitted point, clipped by the input window.
 void emit(double ux, double uy) {
   int down = hpgl.pen_down;
   if (motion.output_on) {
-    auto x = static_cast<int32_t>(std::trunc(ux));
-    auto y = static_cast<int32_t>(std::trunc(uy));
+    int32_t x = truncated(ux);
+    int32_t y = truncated(uy);
     if (down && motion.output.draw) motion.output.draw(x, y);
     if (!down && motion.output.move) motion.output.move(x, y);
     return;
