@@ -41,16 +41,8 @@ struct hpgl_input_state {
 
 hpgl_input_state in;
 
-// The progress figures go through the 32-bit percentage of working(), so
-// large files are counted in larger steps.
 void show_progress() {
-  int64_t done = in.bytes_read;
-  int64_t total = in.length;
-  while (total > 20000000) {
-    total >>= 10;
-    done >>= 10;
-  }
-  working(static_cast<long>(done), static_cast<long>(total));
+  working(static_cast<long>(in.bytes_read), static_cast<long>(in.length));
 }
 
 int refill() {

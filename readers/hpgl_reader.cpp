@@ -26,11 +26,6 @@ std::string layer_file_name(int layer) {
   return std::string(name, n);
 }
 
-void show_progress_text(const char* text) {
-  const message_sink& sink = message_sink_current();
-  if (sink.progress) sink.progress(text);
-}
-
 // The aperture set the layer is read with: 1 to read, 0 not.
 int settle_aperture_set(int layer) {
   layer_record& l = layer_table[layer];
@@ -79,8 +74,7 @@ int read_hpgl_file(int layer) {
     message_error("cannot find file \"%s\"", name.c_str());
     return 0;
   }
-  std::string progress = "Reading data file \"" + name + "\"...";
-  show_progress_text(progress.c_str());
+  help_line("Reading data file \"%s\"...", name.c_str());
   working_reset();
 
   begin_file(layer);
@@ -100,7 +94,7 @@ int read_hpgl_file(int layer) {
     layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
     release_layer_storage(layer);
   }
-  show_progress_text("");
+  help_line("%s", "");
   layer_table[layer].edited = 0;
   hpgl.layer = -1;
   return stopped ? 0 : 1;
