@@ -7,7 +7,7 @@
 #include "data/layer_store.h"
 #include "readers/hpgl_input.h"
 #include "readers/hpgl_motion.h"
-#include "readers/hpgl_pending.h"
+#include "readers/hpgl_polygon.h"
 #include "readers/hpgl_settings.h"
 #include "readers/hpgl_state.h"
 #include "ui/messages.h"

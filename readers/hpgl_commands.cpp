@@ -5,11 +5,12 @@
 
 #include "readers/hpgl_arcs.h"
 #include "readers/hpgl_input.h"
+#include "readers/hpgl_label.h"
 #include "readers/hpgl_linetype.h"
 #include "readers/hpgl_motion.h"
-#include "readers/hpgl_pending.h"
 #include "readers/hpgl_pens.h"
 #include "readers/hpgl_plotters.h"
+#include "readers/hpgl_polygon.h"
 #include "readers/hpgl_settings.h"
 #include "readers/hpgl_state.h"
 

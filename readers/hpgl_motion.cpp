@@ -6,9 +6,10 @@
 #include "aper/round.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "readers/hpgl_chars.h"
 #include "readers/hpgl_input.h"
 #include "readers/hpgl_linetype.h"
-#include "readers/hpgl_pending.h"
+#include "readers/hpgl_polygon.h"
 #include "readers/hpgl_state.h"
 #include "ui/messages.h"
 
@@ -258,6 +259,7 @@ void set_p1p2(double p1x, double p1y, double p2x, double p2y) {
   hpgl.p2y = p2y;
   set_diagonal();
   recompute_user_scale();
+  char_p1p2_changed();
 }
 
 void shift_p1p2(double x, double y) {

@@ -8,11 +8,12 @@
 #include "data/aperture_sets.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "readers/hpgl_chars.h"
 #include "readers/hpgl_commands.h"
 #include "readers/hpgl_input.h"
 #include "readers/hpgl_motion.h"
-#include "readers/hpgl_pending.h"
 #include "readers/hpgl_pens.h"
+#include "readers/hpgl_polygon.h"
 #include "readers/hpgl_state.h"
 #include "readers/read_errors.h"
 #include "ui/messages.h"
@@ -53,7 +54,6 @@ void begin_file(int layer) {
   hpgl_state_reset();
   hpgl.layer = layer;
   hpgl_motion_begin_file();
-  pending_begin_file();
   hpgl_defaults(1);
   hpgl.nm_per_unit = hpgl_unit_nm(hpgl_settings);
 }
@@ -86,7 +86,6 @@ int read_hpgl_file(int layer) {
   hpgl.absolute = 1;
   hpgl_move(0, 0);
   polygon_free();
-  pending_end_file();
   hpgl_close();
 
   int stopped = hpgl_stopped();
@@ -162,5 +161,6 @@ void hpgl_reader_reset() {
   hpgl_state_reset();
   hpgl_input_reset();
   hpgl_motion_reset();
-  pending_reset();
+  hpgl_polygon_reset();
+  hpgl_chars_reset();
 }

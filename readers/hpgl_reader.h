@@ -36,5 +36,5 @@ int read_hpgl_job(const layer_job& job);
 // The unit of the next file: 25 um, or 25 um / 1.016 with "Units Adjust".
 double hpgl_unit_nm(const hpgl_settings_record& settings);
 
-// Test support: interpreter, input and pending state cleared.
+// Test support: interpreter, input, polygon and character state cleared.
 void hpgl_reader_reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "readers/hpgl_chars.h"
 #include "readers/hpgl_motion.h"
 #include "readers/hpgl_plotters.h"
 #include "readers/hpgl_settings.h"
@@ -41,6 +42,7 @@ void hpgl_defaults(int reset_window) {
   hpgl.terminator = HPGL_ETX;
   hpgl.symbol_mode = 0;
   hpgl.symbol = 0;
+  char_defaults();
   // The pen was lifted where it stood; it goes to the new origin so that the
   // stored pen and the current position agree again.
   hpgl_emit_current();

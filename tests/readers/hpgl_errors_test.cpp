@@ -58,17 +58,14 @@ TEST_F(HpglTest, MessagesNameTheFileAndLine) {
       {"CI;", {"L1.GBR(1): Syntax error - proceeding"}, 0},
       {"SC0,1,0,1,1;", {"L1.GBR(1): Ignoring extra numbers of \"SC\""}, 0},
       {"PD90000,0,-90000,0;", {"L1.GBR(1): Coordinate out of range - clamped"}, 2},
-      // What comes after the commands that are not drawn yet is still read.
-      {"LBPD10,0\x03PD10,0;", {"L1.GBR(1): Not drawn yet: \"LB\""}, 1},
-      {"DT#;LBX\x03#PD10,0;LB\x03",
-       {"L1.GBR(1): Not drawn yet: \"LB\"", "L1.GBR(1): Not drawn yet: \"LB\" 2 times"}, 1},
-      {"SM*;PA0,0,10,0;SM;PD20,0;",
-       {"L1.GBR(1): Not drawn yet: \"SM\"", "L1.GBR(1): Not drawn yet: \"SM\" 2 times"}, 1},
+      // What comes after labels, symbols and polygons is still read.
+      {"LBPD10,0\x03PD10,0;", {}, 51},
+      {"DT#;LBX\x03#PD10,0;LB\x03", {}, 7},
+      {"SM*;PA0,0,10,0;SM;PD20,0;", {}, 7},
       {"SI0.2,0.3;SR;DI1,0;SL0.5;CS1;CA2;SS;SA;TL1,1;PD10,0;", {}, 1},
-      {"ER10,10;PD10,10;", {"L1.GBR(1): Not drawn yet: \"ER\""}, 1},
-      {"EA10,10;FT3,5,45;UF1,2,3;FP;PD10,10;",
-       {"L1.GBR(1): Not drawn yet: \"EA\"", "L1.GBR(1): Not drawn yet: \"FP\""}, 1},
-      {"PM0;PD10,0,10,10;PM2;EP;PD0,10;", {"L1.GBR(1): Not drawn yet: \"EP\""}, 1},
+      {"ER10,10;PD10,10;", {}, 5},
+      {"EA10,10;FT3,5,45;UF1,2,3;FP;PD10,10;", {}, 8},
+      {"PM0;PD10,0,10,10;PM2;EP;PD0,10;", {}, 4},
   };
   for (const message_case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -86,7 +83,12 @@ TEST_F(HpglTest, AfterRectanglesTheCoordinateModeIsTheirs) {
   install_pens(1);
   message_capture capture;
   read_hpgl("PR;RA10,10;PD10,0;PR;PU;EA5,5;PD10,0;PA;RR1,1;PD10,0;");
-  EXPECT_EQ(records(), (lines{"L1 trace 00 0 0 0 250000 0", "L1 trace 00 0 250000 0 250000 0",
+  EXPECT_EQ(records(), (lines{"L1 trace 00 0 0 12500 250000 12500", "L1 trace 00 0 0 0 250000 0",
+                              "L1 trace 00 0 250000 0 250000 125000",
+                              "L1 trace 00 0 250000 125000 125000 125000",
+                              "L1 trace 00 0 125000 125000 125000 0",
+                              "L1 trace 00 0 125000 0 250000 0", "L1 trace 00 0 250000 0 250000 0",
+                              "L1 trace 00 0 250000 12500 275000 12500",
                               "L1 trace 00 0 250000 0 500000 0"}));
 }
 
