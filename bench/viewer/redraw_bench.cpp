@@ -4,7 +4,9 @@
 // whole reading framework. Redrawn on the 1024 x 768 page (display type 12) at full view
 // and at a 20 times zoom on the board's centre and beside the board. Reports
 // the blocks whose extents meet the window against all blocks: the others
-// must cost no more than a look at their header.
+// must cost no more than a look at their header. Each picture is checked
+// against the checksum recorded from the plain first redraw, so that a
+// faster redraw cannot draw something else unnoticed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "gfx/world_window.h"
+#include "platform/video.h"
 #include "readers/read_framework.h"
 #include "ui/block_store.h"
 #include "ui/messages.h"
@@ -142,9 +145,22 @@ long blocks_meeting_window() {
   return n;
 }
 
+// The picture drawn, as a 32-bit FNV-1a of the page (exact in a counter): a
+// faster redraw must leave it as it was.
+double page_checksum() {
+  const video_graphics_page& p = video_page();
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < static_cast<size_t>(p.width) * p.height; ++i) h = (h ^ p.pixels[i]) * 16777619u;
+  return static_cast<double>(h);
+}
+
+// The checksums of the three pictures as the plain first redraw drew them.
+constexpr double RECORDED_FULL_VIEW = 196669669, RECORDED_ZOOM = 2327616965, RECORDED_BESIDE = 3750534597;
+
 // The window `zoom` times smaller than the full view, its centre moved by
 // (shift_x, shift_y) full-view widths and heights.
-void redraw(benchmark::State& state, int zoom, double shift_x = 0, double shift_y = 0) {
+void redraw(benchmark::State& state, double recorded, int zoom, double shift_x = 0,
+            double shift_y = 0) {
   const bench_board& b = board();
   picture_window w = b.full;
   const int64_t cx = (static_cast<int64_t>(w.x_min) + w.x_max) / 2 +
@@ -160,13 +176,16 @@ void redraw(benchmark::State& state, int zoom, double shift_x = 0, double shift_
   state.counters["items"] = static_cast<double>(b.items);
   state.counters["blocks"] = static_cast<double>(b.blocks);
   state.counters["blocks_in_view"] = static_cast<double>(in_view);
+  const double checksum = page_checksum();
+  state.counters["page_checksum"] = checksum;
+  if (checksum != recorded) state.SkipWithError("the picture differs from the recorded one");
 }
 
-void BM_RedrawFullView(benchmark::State& state) { redraw(state, 1); }
-void BM_RedrawZoom20(benchmark::State& state) { redraw(state, 20); }
+void BM_RedrawFullView(benchmark::State& state) { redraw(state, RECORDED_FULL_VIEW, 1); }
+void BM_RedrawZoom20(benchmark::State& state) { redraw(state, RECORDED_ZOOM, 20); }
 // Beside the board: every block is culled by its extents, so this is the
 // cost of looking at the block headers alone.
-void BM_RedrawZoom20BesideTheBoard(benchmark::State& state) { redraw(state, 20, 0.6, 0); }
+void BM_RedrawZoom20BesideTheBoard(benchmark::State& state) { redraw(state, RECORDED_BESIDE, 20, 0.6, 0); }
 
 BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawZoom20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
