@@ -268,4 +268,6 @@ void hpgl_polygon_reset() {
   buffer = polygon_buffer{};
 }
 
-void polygon_set_limit(long points) { buffer.limit = points > 0 ? points : 1; }
+void polygon_set_limit(long points) {
+  buffer.limit = points < 1 ? 1 : points > POLYGON_MAX_POINTS ? POLYGON_MAX_POINTS : points;
+}

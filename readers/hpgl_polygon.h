@@ -57,5 +57,5 @@ int polygon_command(int c1, int c2);
 
 // Test support: the buffer freed, the point limit back to POLYGON_MAX_POINTS.
 void hpgl_polygon_reset();
-// Test support: a smaller point limit.
+// Test support: a smaller point limit (1 ... POLYGON_MAX_POINTS).
 void polygon_set_limit(long points);
