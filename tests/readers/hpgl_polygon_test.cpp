@@ -338,4 +338,44 @@ TEST_F(HpglPolygonTest, FillsMatchHp2xx) {
   }
 }
 
+// One file with text, an edged rectangle, an edged wedge and a filled
+// rectangle: the outlines and letters are hp2xx's strokes, and the fill's
+// lines meet the outline where hp2xx's do.
+TEST_F(HpglPolygonTest, WholeFileMatchesHp2xx) {
+  if (!hp2xx_available()) GTEST_SKIP() << "hp2xx not installed";
+  const std::string text =
+      "IN;SP1;PA0,0;PD0,0;PU;SI0.19,0.27;PA1000,3000;LBHLNX\x03"
+      "PA1000,1000;EA3000,2000;PA4000,1000;EW1000,0,90;"
+      "FT3,40;PA6000,1000;RA8000,2500;PU;";
+  const strokes_t ours = strokes(text);
+  const strokes_t theirs = hp2xx_strokes(text);
+  auto outlines = [](const strokes_t& s) {
+    strokes_t out;
+    for (const hpgl_stroke& t : s) {
+      if (t.x1 == t.x2 && t.y1 == t.y2) continue;            // dots
+      if (std::fmin(t.x1, t.x2) >= 6000 - 1e-6) continue;    // the fill
+      out.push_back(t);
+    }
+    return out;
+  };
+  auto fill = [](const strokes_t& s) {
+    strokes_t out;
+    for (const hpgl_stroke& t : s) {
+      if (std::fmin(t.x1, t.x2) >= 6000 - 1e-6) out.push_back(t);
+    }
+    return out;
+  };
+  const strokes_t a = outlines(ours), b = outlines(theirs);
+  ASSERT_EQ(a.size(), b.size());
+  for (const hpgl_stroke& t : a) {
+    const bool found = std::any_of(b.begin(), b.end(), [&](const hpgl_stroke& u) {
+      auto near = [](double p, double q) { return std::fabs(p - q) < 0.01; };
+      return (near(t.x1, u.x1) && near(t.y1, u.y1) && near(t.x2, u.x2) && near(t.y2, u.y2)) ||
+             (near(t.x1, u.x2) && near(t.y1, u.y2) && near(t.x2, u.x1) && near(t.y2, u.y1));
+    });
+    EXPECT_TRUE(found) << t.x1 << "," << t.y1 << " - " << t.x2 << "," << t.y2;
+  }
+  compare_with_hp2xx(fill(ours), fill(theirs), 40, {1000, 2500});
+}
+
 }  // namespace
