@@ -7,14 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "readers/hpgl_plotters.h"
+#include "readers/hpgl_settings.h"
 #include "tests/readers/hpgl_fixture.h"
 
 namespace {
@@ -101,6 +105,48 @@ double distance(double px, double py, const stroke& s) {
   return std::hypot(s.x1 + t * dx - px, s.y1 + t * dy - py);
 }
 
+// The strokes of a drawing by the grid cells they pass through, so that the
+// strokes near a point are found without looking at every one.
+class stroke_grid {
+ public:
+  explicit stroke_grid(const std::vector<stroke>& strokes) : strokes_(strokes) {
+    for (size_t i = 0; i < strokes.size(); ++i) {
+      const stroke& s = strokes[i];
+      int steps = 1 + static_cast<int>(s.length() / (CELL / 2));
+      long last = LONG_MIN;
+      for (int k = 0; k <= steps; ++k) {
+        double t = static_cast<double>(k) / steps;
+        long key = cell_key(cell(s.x1 + (s.x2 - s.x1) * t), cell(s.y1 + (s.y2 - s.y1) * t));
+        if (key == last) continue;
+        last = key;
+        for (int dx = -1; dx <= 1; ++dx) {
+          for (int dy = -1; dy <= 1; ++dy) {
+            long near_key = cell_key(cell(s.x1 + (s.x2 - s.x1) * t) + dx,
+                                     cell(s.y1 + (s.y2 - s.y1) * t) + dy);
+            std::vector<size_t>& list = cells_[near_key];
+            if (list.empty() || list.back() != i) list.push_back(i);
+          }
+        }
+      }
+    }
+  }
+  bool passes(double x, double y, int pen) const {
+    auto it = cells_.find(cell_key(cell(x), cell(y)));
+    if (it == cells_.end()) return false;
+    for (size_t i : it->second) {
+      if (strokes_[i].pen == pen && distance(x, y, strokes_[i]) < NEAR) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr double CELL = 64;
+  static long cell(double v) { return static_cast<long>(std::floor(v / CELL)); }
+  static long cell_key(long cx, long cy) { return cx * 1000003L + cy; }
+  const std::vector<stroke>& strokes_;
+  std::unordered_map<long, std::vector<size_t>> cells_;
+};
+
 // The strokes of `a` with a point that no stroke of `b` with the same pen
 // passes through. hp2xx draws a dot as a stroke of one unit: only its start
 // counts; without `dots` dots are not compared. With `trim`, the points
@@ -110,6 +156,7 @@ double distance(double px, double py, const stroke& s) {
 std::vector<stroke> uncovered(const std::vector<stroke>& a, const std::vector<stroke>& b,
                               double trim, bool dots) {
   std::vector<stroke> out;
+  stroke_grid grid(b);
   for (const stroke& s : a) {
     double length = s.length();
     if (trim > 0 && length <= 2 * trim) continue;
@@ -119,14 +166,7 @@ std::vector<stroke> uncovered(const std::vector<stroke>& a, const std::vector<st
     for (int i = 0; i <= samples; ++i) {
       double t = samples ? t0 + (1 - 2 * t0) * static_cast<double>(i) / samples : 0;
       double px = s.x1 + (s.x2 - s.x1) * t, py = s.y1 + (s.y2 - s.y1) * t;
-      bool found = false;
-      for (const stroke& o : b) {
-        if (o.pen == s.pen && distance(px, py, o) < NEAR) {
-          found = true;
-          break;
-        }
-      }
-      if (!found) {
+      if (!grid.passes(px, py, s.pen)) {
         out.push_back(s);
         break;
       }
@@ -154,12 +194,12 @@ class HpglOracle : public HpglTest {
     HpglTest::SetUp();
   }
 
-  std::string run_hp2xx(const std::string& program) {
+  std::string run_hp2xx(const std::string& program, const std::string& options = "") {
     tmp_.write("ORACLE.PLT", program);
     char range[200];
     std::snprintf(range, sizeof range, "-x %g -X %g -y %g -Y %g", RANGE_LOW, RANGE_HIGH, RANGE_LOW,
                   RANGE_HIGH);
-    std::string cmd = std::string(HP2XX) + " -q -t -m hpgl " + range + " -f " +
+    std::string cmd = std::string(HP2XX) + " -q -t -m hpgl " + range + options + " -f " +
                       tmp_.file("ORACLE.OUT") + " " + tmp_.file("ORACLE.PLT") + " 2>/dev/null";
     int rc = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
@@ -167,13 +207,32 @@ class HpglOracle : public HpglTest {
   }
 
   // The program read by both; the strokes must agree, to `trim` units at
-  // the ends of dashes, and with their dots unless `dots` is false.
-  void compare(const std::string& text, double trim = 0, bool dots = true) {
+  // the ends of dashes, and with their dots unless `dots` is false. With
+  // `p1p2_row` hp2xx is given the plot window of that plotter table row for
+  // IN (it puts P1 at its origin).
+  void compare(const std::string& text, double trim = 0, bool dots = true, int p1p2_row = -1) {
     std::string program = ANCHOR + text;
-    std::vector<stroke> theirs = hp2xx_strokes(run_hp2xx(program));
+    std::string window;
+    double shift_x = 0, shift_y = 0;
+    if (p1p2_row >= 0) {
+      const plotter_row& row = plotter_table[p1p2_row];
+      // hp2xx's -H sets the Y extent and -W the X extent of its window.
+      window = " -H " + std::to_string(row.p2y - row.p1y) + " -W " +
+               std::to_string(row.p2x - row.p1x);
+      shift_x = row.p1x;
+      shift_y = row.p1y;
+    }
+    std::vector<stroke> theirs = hp2xx_strokes(run_hp2xx(program, window));
+    for (size_t i = 1; i < theirs.size(); ++i) {
+      theirs[i].x1 += shift_x;
+      theirs[i].x2 += shift_x;
+      theirs[i].y1 += shift_y;
+      theirs[i].y2 += shift_y;
+    }
     TearDown();
     SetUp();
     install_pens(8);
+    if (p1p2_row >= 0) hpgl_settings.hpgl_plotter_row = static_cast<uint8_t>(p1p2_row);
     message_capture capture;
     ASSERT_EQ(read_hpgl(program), 1);
     bool arcs = false;
@@ -289,6 +348,50 @@ TEST_F(HpglOracle, RandomPlots) {
     // A pen lowered where it stands leaves a dot; whether a following
     // command's pen leaves another one there is for the fixed cases.
     compare(p, 0, false);
+  }
+}
+
+// The program without its labels (up to the standard terminator): each
+// renderer writes them in a font of its own.
+std::string without_labels(const std::string& program) {
+  std::string out;
+  for (size_t i = 0; i < program.size(); ++i) {
+    if (program.compare(i, 2, "LB") == 0) {
+      size_t end = program.find('\x03', i);
+      if (end == std::string::npos) break;
+      i = end;
+      continue;
+    }
+    out += program[i];
+  }
+  return out;
+}
+
+// Plots that programs of the field wrote, as hp2xx ships them for its own
+// tests (AutoCAD, MS-Windows, a plot utility), labels taken out. Left out of
+// that collection: inter.hp (LT4, whose dot hp2xx puts at 90 % of the
+// pattern where the reader has it at 80 %), lt.hp (adaptive types, whose
+// start hp2xx places otherwise), iw.hp and the other 286x192 plots (hp2xx
+// clips to the paper size of the later dialect's PS and turns the plot
+// window with RO) and the polygon and label examples.
+TEST_F(HpglOracle, PlotsOfCommonDrivers) {
+  const std::string folder = "/usr/share/doc/hp2xx/hp-tests/";
+  struct file_case {
+    const char* name;
+    int p1p2_row;  // the plot window of IN matters: the row given to both
+  } files[] = {
+      {"acad.hp.gz", -1},  {"colors.hp", -1},           {"arcs.hp", 0},
+      {"win_1.hp.gz", -1}, {"286x192.5_lq.hpg.gz", -1},
+  };
+  for (const file_case& f : files) {
+    SCOPED_TRACE(f.name);
+    std::string path = folder + f.name;
+    if (access(path.c_str(), R_OK) != 0) continue;
+    std::string cmd = "zcat -f " + path + " > " + tmp_.file("PLOT.UNZ");
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string program = without_labels(tmp_.read("PLOT.UNZ"));
+    ASSERT_FALSE(program.empty());
+    compare(program, 0.3, true, f.p1p2_row);
   }
 }
 
