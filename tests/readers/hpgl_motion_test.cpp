@@ -1,5 +1,7 @@
 // The pen motion in output mode (the checkplot writer's), and the plotter
 // table's texts and byte images.
+#include "readers/hpgl_motion.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "readers/hpgl_arcs.h"
-#include "readers/hpgl_motion.h"
 #include "readers/hpgl_plotters.h"
 #include "readers/hpgl_reader.h"
 #include "readers/hpgl_settings.h"
@@ -17,14 +18,18 @@
 namespace {
 
 std::vector<std::string> calls;
-void hook_move(int32_t x, int32_t y) { calls.push_back("M" + std::to_string(x) + "," + std::to_string(y)); }
-void hook_draw(int32_t x, int32_t y) { calls.push_back("D" + std::to_string(x) + "," + std::to_string(y)); }
+void hook_move(int32_t x, int32_t y) {
+  calls.push_back("M" + std::to_string(x) + "," + std::to_string(y));
+}
+void hook_draw(int32_t x, int32_t y) {
+  calls.push_back("D" + std::to_string(x) + "," + std::to_string(y));
+}
 
 TEST_F(HpglTest, OutputModeHandsThePointsOnUnscaledAndStoresNothing) {
   calls.clear();
   hpgl.layer = 0;
   hpgl_defaults(1);
-  set_user_scale(0, 1, 0, 1);     // a scale ...
+  set_user_scale(0, 1, 0, 1);    // a scale ...
   set_input_window(0, 0, 1, 1);  // ... a window ...
   hpgl.line_type = 2;            // ... and a line type play no part
   const hpgl_output_hooks hooks{hook_move, hook_draw};

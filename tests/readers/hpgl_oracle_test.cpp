@@ -87,8 +87,8 @@ std::vector<stroke> stored_strokes(const std::vector<std::string>& dump, bool* a
     int layer, pen;
     unsigned flags;
     long x1, y1, x2, y2;
-    if (std::sscanf(line.c_str(), "L%d trace %x %d %ld %ld %ld %ld", &layer, &flags, &pen, &x1,
-                    &y1, &x2, &y2) == 7) {
+    if (std::sscanf(line.c_str(), "L%d trace %x %d %ld %ld %ld %ld", &layer, &flags, &pen, &x1, &y1,
+                    &x2, &y2) == 7) {
       out.push_back({pen, x1 / 25000.0, y1 / 25000.0, x2 / 25000.0, y2 / 25000.0});
     } else {
       *arcs = true;
@@ -121,8 +121,8 @@ class stroke_grid {
         last = key;
         for (int dx = -1; dx <= 1; ++dx) {
           for (int dy = -1; dy <= 1; ++dy) {
-            long near_key = cell_key(cell(s.x1 + (s.x2 - s.x1) * t) + dx,
-                                     cell(s.y1 + (s.y2 - s.y1) * t) + dy);
+            long near_key =
+                cell_key(cell(s.x1 + (s.x2 - s.x1) * t) + dx, cell(s.y1 + (s.y2 - s.y1) * t) + dy);
             std::vector<size_t>& list = cells_[near_key];
             if (list.empty() || list.back() != i) list.push_back(i);
           }
@@ -217,8 +217,8 @@ class HpglOracle : public HpglTest {
     if (p1p2_row >= 0) {
       const plotter_row& row = plotter_table[p1p2_row];
       // hp2xx's -H sets the Y extent and -W the X extent of its window.
-      window = " -H " + std::to_string(row.p2y - row.p1y) + " -W " +
-               std::to_string(row.p2x - row.p1x);
+      window =
+          " -H " + std::to_string(row.p2y - row.p1y) + " -W " + std::to_string(row.p2x - row.p1x);
       shift_x = row.p1x;
       shift_y = row.p1y;
     }
@@ -241,10 +241,9 @@ class HpglOracle : public HpglTest {
     ASSERT_FALSE(theirs.empty());
     std::vector<stroke> missing = uncovered(theirs, ours, trim, dots);
     std::vector<stroke> extra = uncovered(ours, theirs, trim, dots);
-    EXPECT_TRUE(missing.empty()) << missing.size() << " drawn by hp2xx, not stored:"
-                                 << describe(missing);
-    EXPECT_TRUE(extra.empty()) << extra.size() << " stored, not drawn by hp2xx:"
-                               << describe(extra);
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " drawn by hp2xx, not stored:" << describe(missing);
+    EXPECT_TRUE(extra.empty()) << extra.size() << " stored, not drawn by hp2xx:" << describe(extra);
   }
 };
 
@@ -260,27 +259,36 @@ TEST_F(HpglOracle, ProgramsOfCommonDrivers) {
        "IN;SP1;PU1000,1000;PD2000,1000,2000,2000,1000,2000,1000,1000;PU;SP2;PA3000,3000;"
        "PD4000,3500;PU;SP0;"},
       {"one command a line, blanks as separators",
-       "IN;\nSP1;\nPU 100 100;\nPD 200 100 200 200;\nPU;\nPA 300.5,300.25;\nPD;\nPA 400,300;\nPU;\n"},
+       "IN;\nSP1;\nPU 100 100;\nPD 200 100 200 200;\nPU;\nPA 300.5,300.25;\nPD;\nPA "
+       "400,300;\nPU;\n"},
       {"device control around the plot",
        "\x1b.(;\x1b.I81;;17:\x1b.N;19:\x1b.M;;;10:IN;SC;PU;SP1;LT;VS36;PU1234,567;"
        "PD1334,567,1334,667;PU;SP2;PA2000,2000;PD2500,2000;PU;SP0;\x1b.)"},
-      {"relative moves", "IN;SP1;PA100,100;PR;PD500,0,0,500,-500,0,0,-500;PU;PA;PU300,300;PD;PR;"
-                         "PD10.5,20.25,-30,4;"},
+      {"relative moves",
+       "IN;SP1;PA100,100;PR;PD500,0,0,500,-500,0,0,-500;PU;PA;PU300,300;PD;PR;"
+       "PD10.5,20.25,-30,4;"},
       {"user scale, circle in user units",
        "IN;IP0,0,10000,7500;SC0,1000,0,750;SP1;PU100,100;PD900,100,900,650,100,650,100,100;"
        "PU500,375;CI100;"},
       {"unequal scales", "IN;IP0,0,8000,4000;SC0,100,0,100;SP3;PU10,10;PD90,90;PU50,50;CI20;"},
-      {"arcs", "IN;SP1;PU1000,0;PD;AA0,0,90;AR0,-1000,-45;PU;PA3000,0;PD;AA2000,0,180,10;"
-               "PU;PA-500,0;PD;AR500,0,-270,7.5;"},
+      {"arcs",
+       "IN;SP1;PU1000,0;PD;AA0,0,90;AR0,-1000,-45;PU;PA3000,0;PD;AA2000,0,180,10;"
+       "PU;PA-500,0;PD;AR500,0,-270,7.5;"},
       {"circles with tolerances", "IN;SP1;PA5000,5000;CI1000;CI500,10;SP3;PA-2000,-2000;CI300,2;"},
-      {"line types", "IN;IP0,0,6000,8000;SP1;LT2;PU0,0;PD5000,0;LT3;PU0,500;PD5000,500;"
-                     "LT5;PU0,1500;PD5000,1500;LT6;PU0,2000;PD5000,2000;LT2,2;PU0,2500;"
-                     "PD5000,2500;LT3,1;PU0,3000;PD1000,0,1000,1000,0,1000,0,0;", 0.3},
-      {"line type across corners", "IN;IP0,0,6000,8000;SP1;LT2;PU0,0;PD1000,0,1000,1000,0,1000,0,0;", 0.3},
-      {"adaptive line types", "IN;IP0,0,6000,8000;SP1;LT-2;PU0,0;PD1000,0,1000,1000;LT-1;PU0,3000;"
-                              "PD1000,3000;", 0.3},
-      {"input window", "IN;SP1;IW1000,1000,3000,3000;PU0,2000;PD4000,2000;PU2000,0;PD2000,4000;"
-                       "PU0,0;PD4000,4000;PU500,1500;PD1500,500;PU2000,2000;CI1500;IW;PD0,0;"},
+      {"line types",
+       "IN;IP0,0,6000,8000;SP1;LT2;PU0,0;PD5000,0;LT3;PU0,500;PD5000,500;"
+       "LT5;PU0,1500;PD5000,1500;LT6;PU0,2000;PD5000,2000;LT2,2;PU0,2500;"
+       "PD5000,2500;LT3,1;PU0,3000;PD1000,0,1000,1000,0,1000,0,0;",
+       0.3},
+      {"line type across corners",
+       "IN;IP0,0,6000,8000;SP1;LT2;PU0,0;PD1000,0,1000,1000,0,1000,0,0;", 0.3},
+      {"adaptive line types",
+       "IN;IP0,0,6000,8000;SP1;LT-2;PU0,0;PD1000,0,1000,1000;LT-1;PU0,3000;"
+       "PD1000,3000;",
+       0.3},
+      {"input window",
+       "IN;SP1;IW1000,1000,3000,3000;PU0,2000;PD4000,2000;PU2000,0;PD2000,4000;"
+       "PU0,0;PD4000,4000;PU500,1500;PD1500,500;PU2000,2000;CI1500;IW;PD0,0;"},
   };
   for (const oracle_case& c : cases) {
     SCOPED_TRACE(c.name);
