@@ -1,8 +1,10 @@
 // Shared by the files of the graphics device only: the page access helpers of
-// the pixel primitives and the device's one message seam.
+// the pixel primitives (also used by the world shapes' run emitter) and the
+// device's one message seam.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/graphics_device.h"
 #include "platform/video.h"
@@ -27,6 +29,16 @@ inline uint8_t foreground_value() {
   return two_color_page() ? (c != 0) : c;
 }
 inline uint8_t xor_value() { return two_color_page() ? 1 : 15; }
+
+// Sets `count` (> 0) bytes from p. The short runs of small shapes are
+// written in place: a call of memset costs more than the run itself.
+inline void fill_run(uint8_t* p, int64_t count, uint8_t value) {
+  if (count <= 8) {
+    for (int64_t i = 0; i < count; ++i) p[i] = value;
+  } else {
+    std::memset(p, value, static_cast<size_t>(count));
+  }
+}
 
 // Every message of the device goes through here.
 void device_message(const char* text);

@@ -23,12 +23,31 @@ __extension__ typedef __int128 i128;
 
 enum line_mode { LINE_SET, LINE_XOR, LINE_DOTTED };
 
-i128 floor_div(i128 a, i128 b) {  // b > 0
-  i128 q = a / b;
+template <typename T>
+T floor_div(T a, T b) {  // b > 0
+  T q = a / b;
   if ((a % b) != 0 && a < 0) --q;
   return q;
 }
-i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
+template <typename T>
+T ceil_div(T a, T b) {
+  return -floor_div<T>(-a, b);
+}
+
+// The first and last step (inclusive) whose minor offset q, rounded from
+// i * d / len, lies in [qlo, qhi]:
+//   q(i) >= qlo  <=>  2 i d + len >= 2 len qlo;  q(i) <= qhi  <=>  2 i d + len < 2 len (qhi + 1)
+// in T, wide enough for 2 len (qhi + 1).
+template <typename T>
+void minor_limits(i64 len, i64 d, i64 qlo, i64 qhi, i64& lo, i64& hi) {
+  const T first = ceil_div<T>(static_cast<T>(2) * len * qlo - len, static_cast<T>(2) * d);
+  const T last = ceil_div<T>(static_cast<T>(2) * len * (qhi + 1) - len, static_cast<T>(2) * d) - 1;
+  if (first > lo) lo = first > hi ? hi + 1 : static_cast<i64>(first);
+  if (last < hi) hi = last < lo ? lo - 1 : static_cast<i64>(last);
+}
+
+// 64-bit products stay exact below this.
+constexpr i64 NARROW = i64{1} << 30;
 
 // Bresenham path from (x1,y1) to (x2,y2), both ends included. The path is
 // traced from the end with the smaller major coordinate, so that a line and
@@ -37,7 +56,8 @@ i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
 // major axis has minor offset round(i * d / len), halves rounded up, kept
 // incrementally; the steps that cannot reach the clip are skipped by starting
 // the error terms at the first useful step, so a long line far off the page
-// costs nothing and the path is the same as drawn whole.
+// costs nothing and the path is the same as drawn whole. A line with both
+// ends in the clip needs none of that: its path stays in the box of its ends.
 void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
   if (!page_ready()) return;
   const int cw = screen_state.clip_width, ch = screen_state.clip_height;
@@ -51,38 +71,61 @@ void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
   const i64 dx = static_cast<i64>(x2) - x1, dy = static_cast<i64>(y2) - y1;
   const i64 a0 = x_major ? x1 : y1, b0 = x_major ? y1 : x1;
   const i64 da = x_major ? dx : dy, db = x_major ? dy : dx;
-  const int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
-  const i64 len = da < 0 ? -da : da, d = db < 0 ? -db : db;
-  const i64 amax = (x_major ? cw : ch) - 1, bmax = (x_major ? ch : cw) - 1;
+  const int sb = db < 0 ? -1 : 1;
+  const i64 len = da, d = db < 0 ? -db : db;  // da >= 0 after the swap
+  const uint8_t value = mode == LINE_SET ? foreground_value() : xor_value();
+  const i64 two_len = 2 * len > 0 ? 2 * len : 1;
 
-  // Steps whose major coordinate lies in the clip.
-  i64 lo = 0, hi = len;
-  if (sa > 0) {
-    lo = std::max(lo, -a0);
-    hi = std::min(hi, amax - a0);
-  } else {
-    lo = std::max(lo, a0 - amax);
-    hi = std::min(hi, a0);
+  const bool inside = x1 >= 0 && x1 < cw && x2 >= 0 && x2 < cw && y1 >= 0 && y1 < ch && y2 >= 0 && y2 < ch;
+  if (inside) {
+    uint8_t* base = video_page().pixels;
+    const int32_t* rows = screen_state.row_offset;
+    i64 b = b0, r = len;  // step 0: q = len / two_len = 0, remainder len
+    for (i64 i = 0; i <= len; ++i) {
+      const i64 a = a0 + i;
+      uint8_t& p = base[rows[x_major ? b : a] + (x_major ? a : b)];
+      if (mode == LINE_SET)
+        p = value;
+      else if (mode == LINE_XOR || (((reversed ? len - i : i) & 1) == 0))
+        p ^= value;
+      r += 2 * d;
+      if (r >= two_len) {
+        r -= two_len;
+        b += sb;
+      }
+    }
+    video_touch();
+    return;
   }
+
+  const i64 amax = (x_major ? cw : ch) - 1, bmax = (x_major ? ch : cw) - 1;
+  // Steps whose major coordinate lies in the clip.
+  i64 lo = std::max<i64>(0, -a0), hi = std::min(len, amax - a0);
   if (lo > hi) return;
   // ... and whose minor offset q keeps the minor coordinate in the clip.
   const i64 qlo = sb > 0 ? -b0 : b0 - bmax, qhi = sb > 0 ? bmax - b0 : b0;
   if (qhi < 0 || qlo > d) return;
+  const bool narrow = len < NARROW && qlo > -NARROW && qlo < NARROW && qhi < NARROW;
   if (d > 0) {
-    // q(i) >= qlo  <=>  2 i d + len >= 2 len qlo;  q(i) <= qhi  <=>  2 i d + len < 2 len (qhi + 1)
-    const i128 first = ceil_div(static_cast<i128>(2) * len * qlo - len, static_cast<i128>(2) * d);
-    const i128 last = ceil_div(static_cast<i128>(2) * len * (qhi + 1) - len, static_cast<i128>(2) * d) - 1;
-    if (first > lo) lo = first > hi ? hi + 1 : static_cast<i64>(first);
-    if (last < hi) hi = last < lo ? lo - 1 : static_cast<i64>(last);
+    if (narrow)
+      minor_limits<i64>(len, d, qlo, qhi, lo, hi);
+    else
+      minor_limits<i128>(len, d, qlo, qhi, lo, hi);
     if (lo > hi) return;
   }
 
-  const i64 two_len = 2 * len > 0 ? 2 * len : 1;
-  const i128 num = static_cast<i128>(2) * lo * d + len;
-  i64 q = static_cast<i64>(num / two_len), r = static_cast<i64>(num % two_len);
-  const uint8_t value = mode == LINE_SET ? foreground_value() : xor_value();
+  i64 q, r;
+  if (narrow) {
+    const i64 num = 2 * lo * d + len;
+    q = num / two_len;
+    r = num % two_len;
+  } else {
+    const i128 num = static_cast<i128>(2) * lo * d + len;
+    q = static_cast<i64>(num / two_len);
+    r = static_cast<i64>(num % two_len);
+  }
   for (i64 i = lo; i <= hi; ++i) {
-    const i64 a = a0 + sa * i, b = b0 + sb * q;
+    const i64 a = a0 + i, b = b0 + sb * q;
     const i64 x = x_major ? a : b, y = x_major ? b : a;
     if (x >= 0 && x < cw && y >= 0 && y < ch) {
       uint8_t& p = row_pixels(static_cast<int>(y))[x];
@@ -166,7 +209,7 @@ void gfx_xor_dotted_line(int x1, int y1, int x2, int y2) { trace_line(x1, y1, x2
 
 void gfx_span(int x1, int x2, int y) {
   if (!page_ready() || y < 0 || y >= screen_state.clip_height || !clip_run(x1, x2)) return;
-  std::memset(row_pixels(y) + x1, foreground_value(), x2 - x1 + 1);
+  gfx_detail::fill_run(row_pixels(y) + x1, x2 - x1 + 1, foreground_value());
   video_touch();
 }
 

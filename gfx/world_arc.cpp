@@ -191,8 +191,7 @@ void end_cap(double px, double py, double vx, double vy, double half, bool at_st
   } else {
     double ax = px + ux, ay = py + uy, bx = px - ux, by = py - uy;
     if (clip_world(&ax, &ay, &bx, &by, 0.0))
-      raster_line(static_cast<double>(design_x(ax)), static_cast<double>(design_y(ay)),
-                  static_cast<double>(design_x(bx)), static_cast<double>(design_y(by)));
+      raster_line_int(design_x(ax), design_y(ay), design_x(bx), design_y(by));
   }
 }
 

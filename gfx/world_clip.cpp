@@ -126,8 +126,7 @@ int world_line_xor(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   double ax = x1, ay = y1, bx = x2, by = y2;
   if (!clip_world(&ax, &ay, &bx, &by, 0.0)) return 0;
   raster_scope scope(world_window.y_flipped != 0, true);
-  raster_line(static_cast<double>(design_x(ax)), static_cast<double>(design_y(ay)),
-              static_cast<double>(design_x(bx)), static_cast<double>(design_y(by)));
+  raster_line_int(design_x(ax), design_y(ay), design_x(bx), design_y(by));
   return 1;
 }
 

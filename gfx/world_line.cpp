@@ -15,8 +15,7 @@ constexpr double INT32_LIMIT = 2147483647.0;
 // A one-pixel line between two world points (doubles) that already lie in
 // the window or within a pixel of it.
 void hairline(double ax, double ay, double bx, double by) {
-  raster_line(static_cast<double>(design_x(ax)), static_cast<double>(design_y(ay)),
-              static_cast<double>(design_x(bx)), static_cast<double>(design_y(by)));
+  raster_line_int(design_x(ax), design_y(ay), design_x(bx), design_y(by));
 }
 
 // A one-pixel line between any two world points.
@@ -28,8 +27,8 @@ void clipped_hairline(double ax, double ay, double bx, double by) {
 void fill_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  raster_rows rows = raster_visible_rows(static_cast<double>(y1), static_cast<double>(y2));
-  for (int64_t y = rows.first; y <= rows.last; ++y) raster_span(x1, x2, y);
+  const int64_t first = std::max<int64_t>(y1, 0), last = std::min(y2, raster_height() - 1);
+  for (int64_t y = first; y <= last; ++y) raster_span(x1, x2, y);
 }
 
 void outline_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -38,7 +37,7 @@ void outline_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   const double ys[4] = {static_cast<double>(y1), static_cast<double>(y1), static_cast<double>(y2),
                         static_cast<double>(y2)};
   if (x1 == x2 || y1 == y2) {
-    raster_line(xs[0], ys[0], xs[2], ys[2]);
+    raster_line_int(x1, y1, x2, y2);
     return;
   }
   outline_polygon(xs, ys, 4);

@@ -5,45 +5,46 @@
 #include <cmath>
 
 #include "gfx/graphics_device.h"
+#include "gfx/graphics_device_internal.h"
 #include "gfx/world_window.h"
+#include "platform/video.h"
 
 raster_context raster;
 
 namespace {
 
-constexpr double LIMIT = 4611686018427387904.0;  // 2^62
 constexpr double EDGE_TOLERANCE = 1e-7;
 
 int64_t page_row(int64_t y) { return raster.mirror ? raster_height() - 1 - y : y; }
 
 }  // namespace
 
-int64_t raster_floor(double v) {
-  if (!(v > -LIMIT)) return v != v ? 0 : -static_cast<int64_t>(LIMIT);
-  if (!(v < LIMIT)) return static_cast<int64_t>(LIMIT);
+raster_scope::raster_scope(bool mirror, bool xor_mode) : saved_(raster) {
+  raster.mirror = mirror;
+  raster.xor_mode = xor_mode;
+  raster.page = !xor_mode && gfx_detail::page_ready() ? video_page().pixels : nullptr;
+  raster.value = gfx_detail::foreground_value();
+  raster.touched = false;
+}
+
+raster_scope::~raster_scope() {
+  if (raster.touched) video_touch();
+  raster = saved_;
+}
+
+int64_t raster_floor_far(double v) {
+  if (!(v > -RASTER_LIMIT)) return v != v ? 0 : -static_cast<int64_t>(RASTER_LIMIT);
+  if (!(v < RASTER_LIMIT)) return static_cast<int64_t>(RASTER_LIMIT);
   return static_cast<int64_t>(std::floor(v));
 }
 
-int64_t raster_round(double v) { return raster_floor(v + 0.5); }
-
-int64_t raster_width() { return screen_state.clip_width; }
-int64_t raster_height() { return screen_state.clip_height; }
-
-void raster_span(int64_t x1, int64_t x2, int64_t y) {
-  int64_t w = raster_width();
-  if (y < 0 || y >= raster_height()) return;
-  if (x1 < 0) x1 = 0;
-  if (x2 > w - 1) x2 = w - 1;
-  if (x1 > x2) return;
-  int row = static_cast<int>(page_row(y));
+void raster_span_through(int64_t x1, int64_t x2, int row) {
   if (raster.xor_mode) {
     gfx_xor_line(static_cast<int>(x1), row, static_cast<int>(x2), row);
   } else {
     gfx_span(static_cast<int>(x1), static_cast<int>(x2), row);
   }
 }
-
-void raster_pixel(int64_t x, int64_t y) { raster_span(x, x, y); }
 
 void raster_line(double x1, double y1, double x2, double y2) {
   // Liang-Barsky against the area so that the traced line never runs across
@@ -84,6 +85,27 @@ void raster_line(double x1, double y1, double x2, double y2) {
     gfx_xor_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);
   } else {
     gfx_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);
+  }
+}
+
+void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  // Both ends in the area: the clipping above cuts nothing and rounds
+  // nothing, and the line is traced between the two pixels as they are.
+  const int64_t w = raster_width(), h = raster_height();
+  if (x1 < 0 || x1 >= w || x2 < 0 || x2 >= w || y1 < 0 || y1 >= h || y2 < 0 || y2 >= h) {
+    raster_line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                static_cast<double>(y2));
+    return;
+  }
+  if (y1 == y2) {
+    raster_span(std::min(x1, x2), std::max(x1, x2), y1);
+    return;
+  }
+  const int pa = static_cast<int>(page_row(y1)), pb = static_cast<int>(page_row(y2));
+  if (raster.xor_mode) {
+    gfx_xor_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
+  } else {
+    gfx_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
   }
 }
 
@@ -163,9 +185,3 @@ void outline_polygon(const double* xs, const double* ys, int n) {
     raster_line(xs[i], ys[i], xs[j], ys[j]);
   }
 }
-
-double design_xd(double wx) { return (wx - world_window.dx_min) * world_window.x_scale - 0.5; }
-double design_yd(double wy) { return (wy - world_window.dy_min) * design_y_scale() - 0.5; }
-int64_t design_x(double wx) { return raster_floor((wx - world_window.dx_min) * world_window.x_scale); }
-int64_t design_y(double wy) { return raster_floor((wy - world_window.dy_min) * design_y_scale()); }
-double design_y_scale() { return std::fabs(world_window.y_scale); }

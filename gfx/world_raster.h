@@ -6,23 +6,32 @@
 // primitives. Owns the raster context (mirror, XOR, something drawn).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "gfx/graphics_device.h"
+#include "gfx/graphics_device_internal.h"
+#include "gfx/world_window.h"
 
 struct raster_context {
   bool mirror = false;    // design row j is page row clip_height - 1 - j
   bool xor_mode = false;  // toggle pixels instead of setting them
+  // Filled in by raster_scope for one primitive: runs are written straight
+  // into `page` (the ready page, when not XORing) in `value`, the current
+  // colour as stored; without it they go through the pixel primitives.
+  uint8_t* page = nullptr;
+  uint8_t value = 0;
+  bool touched = false;  // something was written into `page`
 };
 extern raster_context raster;
 
 // Sets the context for one primitive and puts the previous one back at the
-// end, so that shapes drawing other shapes keep the caller's mode.
+// end, so that shapes drawing other shapes keep the caller's mode. The page
+// is told once at the end that it changed, not once a run.
 class raster_scope {
  public:
-  raster_scope(bool mirror, bool xor_mode) : saved_(raster) {
-    raster.mirror = mirror;
-    raster.xor_mode = xor_mode;
-  }
-  ~raster_scope() { raster = saved_; }
+  raster_scope(bool mirror, bool xor_mode);
+  ~raster_scope();
   raster_scope(const raster_scope&) = delete;
   raster_scope& operator=(const raster_scope&) = delete;
 
@@ -30,21 +39,46 @@ class raster_scope {
   raster_context saved_;
 };
 
+constexpr double RASTER_LIMIT = 4611686018427387904.0;  // 2^62
+int64_t raster_floor_far(double v);
+
 // Pixel index of a design coordinate: floor, held within +-2^62 so that any
 // finite double (and infinities) give a usable 64-bit value.
-int64_t raster_floor(double v);
-int64_t raster_round(double v);
+inline int64_t raster_floor(double v) {
+  if (v > -RASTER_LIMIT && v < RASTER_LIMIT) {
+    const int64_t t = static_cast<int64_t>(v);  // toward zero
+    return t - (static_cast<double>(t) > v ? 1 : 0);
+  }
+  return raster_floor_far(v);
+}
+inline int64_t raster_round(double v) { return raster_floor(v + 0.5); }
 
 // Clip area in pixels.
-int64_t raster_width();
-int64_t raster_height();
+inline int64_t raster_width() { return screen_state.clip_width; }
+inline int64_t raster_height() { return screen_state.clip_height; }
 
 // Emitters in design space: a run of pixels x1..x2 (inclusive, any order is
 // not accepted: x1 > x2 draws nothing) on row y; one pixel; a one-pixel line
 // between two pixel centres, clipped to the area before it is traced.
-void raster_span(int64_t x1, int64_t x2, int64_t y);
-void raster_pixel(int64_t x, int64_t y);
+void raster_span_through(int64_t x1, int64_t x2, int row);
+inline void raster_span(int64_t x1, int64_t x2, int64_t y) {
+  const int64_t h = raster_height();
+  if (y < 0 || y >= h) return;
+  if (x1 < 0) x1 = 0;
+  if (x2 > raster_width() - 1) x2 = raster_width() - 1;
+  if (x1 > x2) return;
+  const int row = static_cast<int>(raster.mirror ? h - 1 - y : y);
+  if (!raster.page) {
+    raster_span_through(x1, x2, row);
+    return;
+  }
+  gfx_detail::fill_run(raster.page + screen_state.row_offset[row] + x1, x2 - x1 + 1, raster.value);
+  raster.touched = true;
+}
+inline void raster_pixel(int64_t x, int64_t y) { raster_span(x, x, y); }
 void raster_line(double x1, double y1, double x2, double y2);
+// The same between two pixels given as integers (the usual case).
+void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 
 // Rows y of the area that lie within [lo, hi] (design rows, inclusive); an
 // empty range has first > last.
@@ -79,11 +113,11 @@ void fill_convex(const double* xs, const double* ys, int n);
 // The closed outline of a polygon as one-pixel lines.
 void outline_polygon(const double* xs, const double* ys, int n);
 
-// Design coordinates of a world point: the pixel centre containing it.
-int64_t design_x(double wx);
-int64_t design_y(double wy);
-// The same without snapping: fractional pixel-centre coordinates.
-double design_xd(double wx);
-double design_yd(double wy);
 // Pixels per world unit along design y (always positive).
-double design_y_scale();
+inline double design_y_scale() { return std::fabs(world_window.y_scale); }
+// Design coordinates of a world point: the pixel centre containing it.
+inline int64_t design_x(double wx) { return raster_floor((wx - world_window.dx_min) * world_window.x_scale); }
+inline int64_t design_y(double wy) { return raster_floor((wy - world_window.dy_min) * design_y_scale()); }
+// The same without snapping: fractional pixel-centre coordinates.
+inline double design_xd(double wx) { return (wx - world_window.dx_min) * world_window.x_scale - 0.5; }
+inline double design_yd(double wy) { return (wy - world_window.dy_min) * design_y_scale() - 0.5; }
