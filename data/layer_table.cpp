@@ -80,3 +80,10 @@ void decode_layer_record(const uint8_t* p, layer_record& r) {
   r.holds_arcs = p[LR_HOLDS_ARCS];
   r.spare167 = p[LR_SPARE167];
 }
+
+std::string layer_file_name(int layer) {
+  const char* name = layer_table[layer].file_name;
+  size_t n = 0;
+  while (n < LAYER_FILE_NAME_SIZE && name[n]) ++n;
+  return std::string(name, n);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/records.h"
 #include "ui/block_store.h"
@@ -100,6 +101,9 @@ extern layer_record layer_table[LAYER_COUNT];
 
 // Test support: every layer empty, no instance chains. Does not free blocks.
 void layer_table_reset();
+
+// The layer's file name (at most LAYER_FILE_NAME_SIZE characters).
+std::string layer_file_name(int layer);
 
 inline bool layer_index_valid(int layer) { return layer >= 0 && layer < LAYER_COUNT; }
 inline bool layer_holds_data(int layer) {

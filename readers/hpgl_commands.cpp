@@ -16,30 +16,9 @@
 
 namespace {
 
-constexpr char TXT_SYNTAX[] = "Syntax error - proceeding";
 constexpr char TXT_ILLEGAL_IN_POLYGON[] = "illegal in Polygon mode";
 constexpr int CTRL_Z = 26;
 constexpr double MM_PER_UNIT = 0.025;
-
-// Up to `max` numbers; how many were read.
-int read_numbers(double* values, int max) {
-  int n = 0;
-  while (n < max && hpgl_read_number(&values[n])) ++n;
-  return n;
-}
-
-int skip_numbers() {
-  int n = 0;
-  double v;
-  while (hpgl_read_number(&v)) ++n;
-  return n;
-}
-
-// Numbers beyond those a command takes (later dialects add parameters) are
-// read past, and said so, so that they are not taken for the next command.
-void extra_numbers(const char* command) {
-  if (skip_numbers() > 0) hpgl_report("Ignoring extra numbers of \"%s\"", command);
-}
 
 // PA, PR, PU, PD: the mode or pen first, then the points.
 void plot(const char* command) {
@@ -62,7 +41,7 @@ void plot(const char* command) {
     // A missing Y takes the X; what stood in its place is read again as the
     // next command rather than lost.
     if (!hpgl_read_number(&y)) {
-      hpgl_report("%s", TXT_SYNTAX);
+      hpgl_report("%s", TXT_HPGL_SYNTAX);
       y = x;
     }
     hpgl_move(x, y);
@@ -78,7 +57,7 @@ void plot(const char* command) {
 void required(double* values, int n) {
   for (int i = 0; i < n; ++i) {
     if (!hpgl_read_number(&values[i])) {
-      hpgl_report("%s", TXT_SYNTAX);
+      hpgl_report("%s", TXT_HPGL_SYNTAX);
       values[i] = hpgl_number_value();
     }
   }
@@ -98,18 +77,18 @@ void arc(const char* command) {
   required(v, 3);
   tolerance();
   hpgl_arc(v[0], v[1], v[2], command[1] == 'A');
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void circle(const char* command) {
   double r;
   if (!hpgl_read_number(&r)) {
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
     return;
   }
   tolerance();
   hpgl_circle(r);
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void chord_mode(const char* command) {
@@ -121,17 +100,17 @@ void chord_mode(const char* command) {
   } else {
     hpgl_report("CT");
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void defaults(const char* command) {
   hpgl_defaults(command[0] == 'I');
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void input_p1p2(const char* command) {
   double v[4];
-  int n = read_numbers(v, 4);
+  int n = hpgl_read_numbers(v, 4);
   if (n == 0) {
     const plotter_row& row = plotter_row_at(hpgl_settings.hpgl_plotter_row);
     if (hpgl.rotated) {
@@ -144,29 +123,29 @@ void input_p1p2(const char* command) {
   } else if (n == 4) {
     set_p1p2(hpgl_round(v[0]), hpgl_round(v[1]), hpgl_round(v[2]), hpgl_round(v[3]));
   } else {
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void input_window(const char* command) {
   double v[4];
-  int n = read_numbers(v, 4);
+  int n = hpgl_read_numbers(v, 4);
   if (n == 0) {
     input_window_off();
   } else if (n == 4) {
     set_input_window(hpgl_round(v[0]), hpgl_round(v[1]), hpgl_round(v[2]), hpgl_round(v[3]));
   } else {
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void line_type(const char* command) {
   double v[2];
-  int n = read_numbers(v, 2);
+  int n = hpgl_read_numbers(v, 2);
   set_line_type(n >= 1, v[0], n >= 2, v[1]);
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void pen_thickness(const char* command) {
@@ -175,11 +154,11 @@ void pen_thickness(const char* command) {
     hpgl.pen_thickness = HPGL_PEN_THICKNESS;
   } else if (t < 0) {
     // New apertures take their width from it.
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   } else {
     hpgl.pen_thickness = t / MM_PER_UNIT;
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void rotation(const char* command) {
@@ -191,29 +170,29 @@ void rotation(const char* command) {
   } else {
     hpgl_report("RO");
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void user_scale(const char* command) {
   double v[4];
-  int n = read_numbers(v, 4);
+  int n = hpgl_read_numbers(v, 4);
   if (n == 0) {
     scaling_off();
   } else if (n == 4) {
     set_user_scale(hpgl_round(v[0]), hpgl_round(v[1]), hpgl_round(v[2]), hpgl_round(v[3]));
   } else {
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void pen(const char* command) {
   double n;
   if (hpgl_read_number(&n)) select_pen(n);
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
-void ignored(const char*) { skip_numbers(); }
+void ignored(const char*) { hpgl_skip_numbers(); }
 
 struct command_row {
   const char* name;
@@ -252,7 +231,7 @@ void unknown(int c1, int c2) {
   } else {
     hpgl_report("Ignoring unprintable characters (ASCII codes %d,%d)", c1, c2);
   }
-  skip_numbers();
+  hpgl_skip_numbers();
 }
 
 // ESC "." and the letter after it: device control, most of it read past.
@@ -307,8 +286,8 @@ void hpgl_interpret() {
       continue;
     }
     if (t == HPGL_NUMBER) {
-      hpgl_report("%s", TXT_SYNTAX);
-      skip_numbers();
+      hpgl_report("%s", TXT_HPGL_SYNTAX);
+      hpgl_skip_numbers();
       continue;
     }
     if (hpgl.polygon_mode && checked_in_polygon(t)) hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);

@@ -244,3 +244,20 @@ void hpgl_input_reset() {
   hpgl_close();
   in = hpgl_input_state{};
 }
+
+int hpgl_read_numbers(double* values, int max) {
+  int n = 0;
+  while (n < max && hpgl_read_number(&values[n])) ++n;
+  return n;
+}
+
+int hpgl_skip_numbers() {
+  int n = 0;
+  double v;
+  while (hpgl_read_number(&v)) ++n;
+  return n;
+}
+
+void hpgl_extra_numbers(const char* command) {
+  if (hpgl_skip_numbers() > 0) hpgl_report("Ignoring extra numbers of \"%s\"", command);
+}

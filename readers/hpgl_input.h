@@ -37,6 +37,16 @@ void hpgl_push_back(int token);
 double hpgl_number_value();
 // Reads a number: 1 with *value, or 0 with the token pushed back.
 int hpgl_read_number(double* value);
+// Up to `max` numbers into `values`; how many were read.
+int hpgl_read_numbers(double* values, int max);
+// Reads past the numbers that follow; how many there were.
+int hpgl_skip_numbers();
+// Numbers beyond those a command takes (later dialects add parameters) are
+// read past, and said so, so that they are not taken for the next command.
+void hpgl_extra_numbers(const char* command);
+
+// The HPGL reader's text for a command it cannot make sense of.
+inline constexpr char TXT_HPGL_SYNTAX[] = "Syntax error - proceeding";
 
 // The line number for messages (line feeds between tokens counted).
 int hpgl_line();

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char TXT_SYNTAX[] = "Syntax error - proceeding";
 
 enum {
   BACKSPACE = 8,
@@ -172,7 +171,7 @@ void user_char() {
     }
     double dy;
     if (!hpgl_read_number(&dy)) {
-      hpgl_report("%s", TXT_SYNTAX);
+      hpgl_report("%s", TXT_HPGL_SYNTAX);
       break;
     }
     ox += v * UC_GRID;

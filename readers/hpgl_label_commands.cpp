@@ -8,29 +8,14 @@
 
 namespace {
 
-constexpr char TXT_SYNTAX[] = "Syntax error - proceeding";
-
-int read_numbers(double* values, int max) {
-  int n = 0;
-  while (n < max && hpgl_read_number(&values[n])) ++n;
-  return n;
-}
-
-// Numbers beyond those the command takes are read past, and said so.
-void extra_numbers(const char* command) {
-  int n = 0;
-  double v;
-  while (hpgl_read_number(&v)) ++n;
-  if (n > 0) hpgl_report("Ignoring extra numbers of \"%s\"", command);
-}
 
 // SI, SR: two numbers, or none for the defaults of the command.
 void size(const char* command) {
   double v[2];
-  const int n = read_numbers(v, 2);
+  const int n = hpgl_read_numbers(v, 2);
   const bool absolute = command[1] == 'I';
   if (n == 1) {
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   } else {
     if (n == 0) {
       v[0] = absolute ? 0.19 : 0.75;
@@ -39,16 +24,16 @@ void size(const char* command) {
     hpgl_chars.size_absolute = absolute ? 1 : 0;
     set_char_size(v[0], v[1]);
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 // DI, DR: run and rise, or none for along the X axis; the current
 // position becomes the label origin.
 void direction(const char* command) {
   double v[2];
-  const int n = read_numbers(v, 2);
+  const int n = hpgl_read_numbers(v, 2);
   if (n == 1) {
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   } else {
     if (n == 0) {
       v[0] = 1;
@@ -60,27 +45,27 @@ void direction(const char* command) {
   hpgl.label_origin_x = hpgl.x;
   hpgl.label_origin_y = hpgl.y;
   hpgl.line_count = 0;
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void char_plot_command(const char* command) {
   double v[2];
-  const int n = read_numbers(v, 2);
+  const int n = hpgl_read_numbers(v, 2);
   if (n == 0) {
     new_line();
   } else if (n == 1) {
-    hpgl_report("%s", TXT_SYNTAX);
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   } else {
     char_plot(v[0], v[1]);
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void slant(const char* command) {
   double v = 0;
   hpgl_read_number(&v);
   hpgl_chars.slant = std::isfinite(v) ? v : 0;
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void terminator(const char*) {
@@ -96,24 +81,24 @@ void designate(const char* command) {
   double n = 0;
   hpgl_read_number(&n);
   designate_char_set(n, command[1] == 'A');
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void select(const char* command) {
   select_char_set(command[1] == 'A');
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void tick_length(const char* command) {
   double v[2];
-  const int n = read_numbers(v, 2);
+  const int n = hpgl_read_numbers(v, 2);
   if (n == 0) {
     hpgl_chars.tick_up = hpgl_chars.tick_down = 0.005;
   } else {
     hpgl_chars.tick_up = v[0] / 100;
     hpgl_chars.tick_down = n > 1 ? v[1] / 100 : 0;
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void label(const char*) { draw_label(); }
@@ -122,7 +107,7 @@ void user(const char*) { user_char(); }
 
 void tick(const char* command) {
   draw_tick(command[0]);
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 struct command_row {

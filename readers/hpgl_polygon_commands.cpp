@@ -10,22 +10,7 @@
 
 namespace {
 
-constexpr char TXT_SYNTAX[] = "Syntax error - proceeding";
 constexpr double PI = 3.14159265358979323846;
-
-int read_numbers(double* values, int max) {
-  int n = 0;
-  while (n < max && hpgl_read_number(&values[n])) ++n;
-  return n;
-}
-
-// Numbers beyond those the command takes are read past, and said so.
-void extra_numbers(const char* command) {
-  int n = 0;
-  double v;
-  while (hpgl_read_number(&v)) ++n;
-  if (n > 0) hpgl_report("Ignoring extra numbers of \"%s\"", command);
-}
 
 // A number as a whole fill type, safe for any value.
 int whole_type(double v) {
@@ -39,8 +24,8 @@ int whole_type(double v) {
 void rectangle(const char* command) {
   const bool absolute = command[1] == 'A';
   double v[2];
-  if (read_numbers(v, 2) < 2) {
-    hpgl_report("%s", TXT_SYNTAX);
+  if (hpgl_read_numbers(v, 2) < 2) {
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
   } else {
     const double sx = hpgl.x, sy = hpgl.y;
     const double cx = absolute ? v[0] : sx + v[0];
@@ -60,15 +45,15 @@ void rectangle(const char* command) {
     }
   }
   hpgl.absolute = absolute ? 1 : 0;
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 // EW, WG: radius, start angle and sweep about the current position.
 void wedge(const char* command) {
   double v[3];
-  if (read_numbers(v, 3) < 3) {
-    hpgl_report("%s", TXT_SYNTAX);
-    extra_numbers(command);
+  if (hpgl_read_numbers(v, 3) < 3) {
+    hpgl_report("%s", TXT_HPGL_SYNTAX);
+    hpgl_extra_numbers(command);
     return;
   }
   double t;
@@ -93,23 +78,23 @@ void wedge(const char* command) {
   } else {
     polygon_fill();
   }
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void edge(const char* command) {
   polygon_edge();
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 void fill(const char* command) {
   polygon_fill();
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 // FT: type, spacing and angle; without numbers the defaults.
 void fill_type(const char* command) {
   double v[3];
-  const int n = read_numbers(v, 3);
+  const int n = hpgl_read_numbers(v, 3);
   if (n == 0) {
     hpgl.fill_type = 1;
     hpgl.fill_spacing = -1;
@@ -119,7 +104,7 @@ void fill_type(const char* command) {
   hpgl.fill_type = whole_type(v[0]);
   if (n > 1) hpgl.fill_spacing = v[1];
   if (n > 2 && std::isfinite(v[2])) hpgl.fill_angle = v[2];
-  extra_numbers(command);
+  hpgl_extra_numbers(command);
 }
 
 // UF: the user gaps, the positive ones of the numbers, up to the limit.

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string layer_file_name(int layer) {
-  const char* name = layer_table[layer].file_name;
-  size_t n = 0;
-  while (n < LAYER_FILE_NAME_SIZE && name[n]) ++n;
-  return std::string(name, n);
-}
-
 // The aperture set the layer is read with: 1 to read, 0 not.
 int settle_aperture_set(int layer) {
   layer_record& l = layer_table[layer];

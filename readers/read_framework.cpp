@@ -32,13 +32,6 @@ const input_format_info* input_format_of(int format) {
 
 namespace {
 
-std::string layer_file_name(int layer) {
-  const char* name = layer_table[layer].file_name;
-  size_t n = 0;
-  while (n < LAYER_FILE_NAME_SIZE && name[n]) ++n;
-  return std::string(name, n);
-}
-
 // The aperture set the file is read with; 0 when it must not be read.
 int settle_aperture_set(int layer) {
   layer_record& l = layer_table[layer];
