@@ -40,6 +40,44 @@ inline void fill_run(uint8_t* p, int64_t count, uint8_t value) {
   }
 }
 
+enum line_mode { LINE_SET, LINE_XOR, LINE_DOTTED };
+
+// The Bresenham path of a line whose two ends both lie in the clip, written
+// into `page` (the rules of the path are those of gfx_line, see
+// graphics_pixels.cpp; such a path never leaves the box of its ends).
+template <line_mode mode>
+inline void trace_inside(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t value) {
+  const int adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = y2 > y1 ? y2 - y1 : y1 - y2;
+  const bool x_major = adx >= ady;
+  const bool reversed = x_major ? x1 > x2 : y1 > y2;
+  if (reversed) {
+    const int tx = x1, ty = y1;
+    x1 = x2;
+    y1 = y2;
+    x2 = tx;
+    y2 = ty;
+  }
+  const int len = x_major ? adx : ady, d = x_major ? ady : adx;
+  const int a0 = x_major ? x1 : y1;
+  const int sb = (x_major ? y2 - y1 : x2 - x1) < 0 ? -1 : 1;
+  const int two_len = len > 0 ? 2 * len : 1;
+  const int32_t* rows = screen_state.row_offset;
+  int b = x_major ? y1 : x1, r = len;  // step 0: minor offset 0, remainder len
+  for (int i = 0; i <= len; ++i) {
+    const int a = a0 + i;
+    uint8_t& p = page[x_major ? rows[b] + a : rows[a] + b];
+    if constexpr (mode == LINE_SET)
+      p = value;
+    else if (mode == LINE_XOR || (((reversed ? len - i : i) & 1) == 0))
+      p ^= value;
+    r += 2 * d;
+    if (r >= two_len) {
+      r -= two_len;
+      b += sb;
+    }
+  }
+}
+
 // Every message of the device goes through here.
 void device_message(const char* text);
 

@@ -21,7 +21,10 @@ namespace {
 using i64 = long long;
 __extension__ typedef __int128 i128;
 
-enum line_mode { LINE_SET, LINE_XOR, LINE_DOTTED };
+using gfx_detail::line_mode;
+using gfx_detail::LINE_DOTTED;
+using gfx_detail::LINE_SET;
+using gfx_detail::LINE_XOR;
 
 template <typename T>
 T floor_div(T a, T b) {  // b > 0
@@ -62,6 +65,18 @@ void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
   if (!page_ready()) return;
   const int cw = screen_state.clip_width, ch = screen_state.clip_height;
   if (cw <= 0 || ch <= 0) return;
+  const uint8_t value = mode == LINE_SET ? foreground_value() : xor_value();
+  if (x1 >= 0 && x1 < cw && x2 >= 0 && x2 < cw && y1 >= 0 && y1 < ch && y2 >= 0 && y2 < ch) {
+    uint8_t* page = video_page().pixels;
+    if (mode == LINE_SET)
+      gfx_detail::trace_inside<LINE_SET>(page, x1, y1, x2, y2, value);
+    else if (mode == LINE_XOR)
+      gfx_detail::trace_inside<LINE_XOR>(page, x1, y1, x2, y2, value);
+    else
+      gfx_detail::trace_inside<LINE_DOTTED>(page, x1, y1, x2, y2, value);
+    video_touch();
+    return;
+  }
   const bool x_major = std::llabs(static_cast<i64>(x2) - x1) >= std::llabs(static_cast<i64>(y2) - y1);
   const bool reversed = x_major ? x1 > x2 : y1 > y2;
   if (reversed) {
@@ -73,30 +88,7 @@ void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
   const i64 da = x_major ? dx : dy, db = x_major ? dy : dx;
   const int sb = db < 0 ? -1 : 1;
   const i64 len = da, d = db < 0 ? -db : db;  // da >= 0 after the swap
-  const uint8_t value = mode == LINE_SET ? foreground_value() : xor_value();
   const i64 two_len = 2 * len > 0 ? 2 * len : 1;
-
-  const bool inside = x1 >= 0 && x1 < cw && x2 >= 0 && x2 < cw && y1 >= 0 && y1 < ch && y2 >= 0 && y2 < ch;
-  if (inside) {
-    uint8_t* base = video_page().pixels;
-    const int32_t* rows = screen_state.row_offset;
-    i64 b = b0, r = len;  // step 0: q = len / two_len = 0, remainder len
-    for (i64 i = 0; i <= len; ++i) {
-      const i64 a = a0 + i;
-      uint8_t& p = base[rows[x_major ? b : a] + (x_major ? a : b)];
-      if (mode == LINE_SET)
-        p = value;
-      else if (mode == LINE_XOR || (((reversed ? len - i : i) & 1) == 0))
-        p ^= value;
-      r += 2 * d;
-      if (r >= two_len) {
-        r -= two_len;
-        b += sb;
-      }
-    }
-    video_touch();
-    return;
-  }
 
   const i64 amax = (x_major ? cw : ch) - 1, bmax = (x_major ? ch : cw) - 1;
   // Steps whose major coordinate lies in the clip.

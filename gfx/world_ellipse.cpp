@@ -62,14 +62,14 @@ void design_ellipse(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int mode) {
   if (mode < 0) remember_rows(rx, ry);
   // A shape wholly off the area costs nothing more than this test.
   if (cx + rx < 0 || cx - rx >= raster_width() || cy + ry < 0 || cy - ry >= raster_height()) return;
-  raster_rows rows = raster_visible_rows(static_cast<double>(cy - ry), static_cast<double>(cy + ry));
+  const int64_t first = std::max<int64_t>(cy - ry, 0), last = std::min(cy + ry, raster_height() - 1);
   if (rx == 0 || ry == 0) {
     // A point, or a one-pixel line along the other axis.
-    for (int64_t y = rows.first; y <= rows.last; ++y) raster_span(cx - rx, cx + rx, y);
+    for (int64_t y = first; y <= last; ++y) raster_span(cx - rx, cx + rx, y);
     return;
   }
   double frx = static_cast<double>(rx), fry = static_cast<double>(ry);
-  for (int64_t y = rows.first; y <= rows.last; ++y) {
+  for (int64_t y = first; y <= last; ++y) {
     int64_t k = y - cy;
     if (mode != ELLIPSE_OUTLINE) {
       int64_t w = ellipse_half_width(frx, fry, k);

@@ -212,9 +212,13 @@ int convex_hull(double* xs, double* ys, int n) {
 int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
   double w = std::fabs(static_cast<double>(width));
   double ax = x1, ay = y1, bx = x2, by = y2;
-  if (!clip_world(&ax, &ay, &bx, &by, w * 0.5)) return 0;
-  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
-  if (w < world_window.point_size) {
+  // Both ends in the window: nothing to clip, whatever the width.
+  const world_window_record& ww = world_window;
+  const bool inside = x1 >= ww.wx_min && x1 <= ww.wx_max && x2 >= ww.wx_min && x2 <= ww.wx_max &&
+                      y1 >= ww.wy_min && y1 <= ww.wy_max && y2 >= ww.wy_min && y2 <= ww.wy_max;
+  if (!inside && !clip_world(&ax, &ay, &bx, &by, w * 0.5)) return 0;
+  raster_scope scope(ww.y_flipped != 0, raster.xor_mode);
+  if (w < ww.point_size) {
     hairline(ax, ay, bx, by);
   } else if (fill) {
     filled_line(ax, ay, bx, by, w);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gfx/graphics_device.h"
 #include "gfx/graphics_device_internal.h"
@@ -102,7 +103,11 @@ void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     return;
   }
   const int pa = static_cast<int>(page_row(y1)), pb = static_cast<int>(page_row(y2));
-  if (raster.xor_mode) {
+  if (raster.page) {
+    gfx_detail::trace_inside<gfx_detail::LINE_SET>(raster.page, static_cast<int>(x1), pa,
+                                                   static_cast<int>(x2), pb, raster.value);
+    raster.touched = true;
+  } else if (raster.xor_mode) {
     gfx_xor_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
   } else {
     gfx_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
@@ -119,7 +124,9 @@ raster_rows raster_visible_rows(double lo, double hi) {
   return r;
 }
 
-int64_t ellipse_half_width(double rx, double ry, int64_t k) {
+namespace {
+
+int64_t half_width_of(double rx, double ry, int64_t k) {
   double kk = static_cast<double>(k < 0 ? -k : k);
   if (kk > ry) return -1;
   double b = ry + 0.5;
@@ -127,6 +134,32 @@ int64_t ellipse_half_width(double rx, double ry, int64_t k) {
   // where 1 - (k / b)^2 would cancel.
   double q = (b - kk) * (b + kk);
   return raster_floor((rx + 0.5) * (std::sqrt(std::max(0.0, q)) / b) + 1e-9);
+}
+
+constexpr double TABLE_ROWS = 4096;
+
+}  // namespace
+
+ellipse_row_table ellipse_tables[2];
+int ellipse_table_last = 0;
+
+int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k) {
+  if (!(ry >= 0.0 && ry < TABLE_ROWS)) return half_width_of(rx, ry, k);
+  int t = ellipse_table_last;
+  if (ellipse_tables[t].rx != rx || ellipse_tables[t].ry != ry) {
+    t = 1 - t;
+    if (ellipse_tables[t].rx != rx || ellipse_tables[t].ry != ry) {
+      ellipse_tables[t].rx = rx;
+      ellipse_tables[t].ry = ry;
+      ellipse_tables[t].rows.assign(static_cast<size_t>(ry) + 1, ELLIPSE_ROW_UNKNOWN);
+    }
+    ellipse_table_last = t;
+  }
+  const uint64_t row = static_cast<uint64_t>(k < 0 ? -k : k);
+  if (row >= ellipse_tables[t].rows.size()) return -1;
+  int64_t& w = ellipse_tables[t].rows[row];
+  if (w == ELLIPSE_ROW_UNKNOWN) w = half_width_of(rx, ry, k);
+  return w;
 }
 
 void raster_span_d(double lo, double hi, int64_t y) {

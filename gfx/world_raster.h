@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "gfx/graphics_device.h"
 #include "gfx/graphics_device_internal.h"
@@ -88,12 +89,32 @@ struct raster_rows {
 };
 raster_rows raster_visible_rows(double lo, double hi);
 
+// The rows of the last two ellipses asked for (a ring asks for two), each
+// row worked out once: a redraw draws the same few pad sizes thousands of
+// times. Rows not yet asked for hold ELLIPSE_ROW_UNKNOWN.
+constexpr int64_t ELLIPSE_ROW_UNKNOWN = -2;
+struct ellipse_row_table {
+  double rx = -1.0;
+  double ry = -1.0;
+  std::vector<int64_t> rows;
+};
+extern ellipse_row_table ellipse_tables[2];
+extern int ellipse_table_last;
+int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k);
+
 // Row `k` (offset from the centre row) of the filled ellipse of integer pixel
 // radii rx, ry >= 1: the half-width in pixels, or -1 beyond its rows. The
 // ellipse holds the pixels whose centres lie within semi-axes rx + 1/2 and
 // ry + 1/2 of the centre pixel, so that row 0 is 2 rx + 1 pixels wide and the
 // shape is 2 ry + 1 rows tall.
-int64_t ellipse_half_width(double rx, double ry, int64_t k);
+inline int64_t ellipse_half_width(double rx, double ry, int64_t k) {
+  const ellipse_row_table& t = ellipse_tables[ellipse_table_last];
+  if (t.rx == rx && t.ry == ry) {
+    const uint64_t row = static_cast<uint64_t>(k < 0 ? -k : k);
+    if (row < t.rows.size() && t.rows[row] != ELLIPSE_ROW_UNKNOWN) return t.rows[row];
+  }
+  return ellipse_half_width_lookup(rx, ry, k);
+}
 
 // A closed interval of design x, empty when lo > hi.
 struct span_d {
