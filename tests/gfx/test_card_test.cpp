@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,9 +10,11 @@
 #include "gfx/graphics_device.h"
 #include "platform/font.h"
 #include "platform/presenter.h"
+#include "platform/sdl_window.h"
 #include "platform/video.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/gfx/test_card.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -89,18 +93,130 @@ TEST_F(TestCard, EveryDisplayTypeShowsTheCard) {
   }
 }
 
-// Under a display server: shows each card in the window for a moment and
-// leaves a picture of the window contents. Run by hand:
-//   TARN_GFX_WINDOW=1 xvfb-run -a build/tests/gfx_tests --gtest_filter=TestCard.InTheWindow
-TEST_F(TestCard, InTheWindow) {
-  if (!std::getenv("TARN_GFX_WINDOW")) GTEST_SKIP() << "set TARN_GFX_WINDOW=1 under a display server";
-  ASSERT_EQ(presenter_start("test card"), PRESENTER_WINDOW);
+// How tall a page pixel looks on the monitor of each display type.
+double monitor_aspect(int type) {
+  return type == DISPLAY_HERCULES ? 0.69513 : type == DISPLAY_CGA ? 0.4494 : type == DISPLAY_EGA ? 0.7865 : 1.0;
+}
+
+int shown_rows(int height, double aspect) { return static_cast<int>(std::lround(height / aspect)); }
+
+// The card in the SDL window of a private X server, for every display type.
+class TestCardWindow : public GfxTest {
+ protected:
+  // Room for the largest page (1024 x 768) at twice its size.
+  static void SetUpTestSuite() { have_display = !xvfb_start(2304, 1728).empty(); }
+  static void TearDownTestSuite() { xvfb_stop(); }
+  void SetUp() override {
+    GfxTest::SetUp();
+    if (!have_display) GTEST_SKIP() << "no X server: Xvfb could not be started and DISPLAY is not set";
+    ASSERT_EQ(window_presenter_start("test card"), PRESENTER_WINDOW);
+  }
+  void TearDown() override {
+    presenter_stop();
+    GfxTest::TearDown();
+  }
+
+  // The card of `type`, read back from the window, against the page: the
+  // picture is `scale` window pixels per page column and scale x the shown
+  // rows, centred in the window, black around it.
+  void expect_card_shown(int type, int scale) {
+    SCOPED_TRACE(type);
+    const int pw = screen_state.screen_width, ph = screen_state.screen_height;
+    const double aspect = monitor_aspect(type);
+    window_picture window;
+    ASSERT_TRUE(window_read(&window));
+    const int w = pw * scale;
+    const int h = shown_rows(ph, aspect) * scale;
+    const int x0 = (window.width - w) / 2, y0 = (window.height - h) / 2;
+    EXPECT_EQ(window.page_x, x0);
+    EXPECT_EQ(window.page_y, y0);
+    EXPECT_EQ(window.page_width, w);
+    EXPECT_EQ(window.page_height, h);
+    ASSERT_LE(w, window.width);
+    ASSERT_LE(h, window.height);
+    // The picture as seen (the card's frame is never black): the page's shape
+    // through its pixel aspect, to the rounding of one shown row.
+    int left = window.width, right = -1, top = window.height, bottom = -1;
+    for (int sy = 0; sy < window.height; ++sy)
+      for (int sx = 0; sx < window.width; ++sx) {
+        const uint8_t* p = window.at(sx, sy);
+        if (p[0] + p[1] + p[2] == 0) continue;
+        left = std::min(left, sx), right = std::max(right, sx);
+        top = std::min(top, sy), bottom = std::max(bottom, sy);
+      }
+    const int seen_w = right - left + 1, seen_h = bottom - top + 1;
+    EXPECT_EQ(left, x0);
+    EXPECT_EQ(top, y0);
+    EXPECT_EQ(seen_w, w);
+    EXPECT_EQ(seen_h, h);
+    EXPECT_EQ(seen_w % pw, 0) << "not a whole scale";
+    EXPECT_NEAR(static_cast<double>(seen_h) / seen_w, (static_cast<double>(ph) / pw) / aspect, 0.5 * scale / seen_w);
+
+    uint8_t palette[16][3];
+    const bool two = type <= DISPLAY_CGA;
+    for (int v = 0; v < 16; ++v) video_palette_get(two ? (v ? 15 : 0) : v, &palette[v][0], &palette[v][1], &palette[v][2]);
+    const uint8_t* page = video_page().pixels;
+    auto page_color = [&](int x, int row) { return palette[page[static_cast<size_t>(row) * pw + x] & 15]; };
+    int wrong = 0;
+    auto check = [&](int sx, int sy, const uint8_t* expect, const uint8_t* also) {
+      const uint8_t* got = window.at(sx, sy);
+      const bool same = std::equal(got, got + 3, expect) || (also && std::equal(got, got + 3, also));
+      if (!same && ++wrong <= 5) ADD_FAILURE() << "window pixel " << sx << "," << sy;
+    };
+    // Every window row shows the page row under its middle; a row that a
+    // page-row boundary crosses may show either. Columns are whole copies.
+    for (int sy = y0; sy < y0 + h; ++sy) {
+      const double middle = (sy - y0 + 0.5) * ph / h;
+      const int row = static_cast<int>(middle);
+      const double half = 0.5 * ph / h;
+      int other = -1;
+      if (middle - row < half && row > 0) other = row - 1;
+      if (row + 1 - middle < half && row + 1 < ph) other = row + 1;
+      for (int sx = x0; sx < x0 + w; ++sx) {
+        const int x = (sx - x0) / scale;
+        check(sx, sy, page_color(x, row), other >= 0 ? page_color(x, other) : nullptr);
+      }
+    }
+    // The window row under the middle of each page row shows that row only.
+    for (int row = 0; row < ph; ++row) {
+      const int sy = y0 + static_cast<int>((row + 0.5) * h / ph);
+      for (int x = 0; x < pw; ++x) check(x0 + x * scale + scale / 2, sy, page_color(x, row), nullptr);
+    }
+    // The letterbox.
+    const uint8_t black[3] = {0, 0, 0};
+    for (int sy = 0; sy < window.height; ++sy)
+      for (int sx = 0; sx < window.width; ++sx)
+        if (sx < x0 || sx >= x0 + w || sy < y0 || sy >= y0 + h) check(sx, sy, black, nullptr);
+    EXPECT_EQ(wrong, 0);
+  }
+
+  static inline bool have_display = false;
+  scoped_env headless{"TARN_HEADLESS", nullptr};
+  scoped_env scale_setting{"TARN_SCALE", "2"};
+};
+
+TEST_F(TestCardWindow, TheWindowTakesEachDisplaysShapeAtTwiceItsSize) {
   for (int type = DISPLAY_HERCULES; type < DISPLAY_TYPE_COUNT; ++type) {
     enter(type);
     test_card_draw(true);
-    for (int i = 0; i < 20; ++i) video_pump();
+    const int w = screen_state.screen_width * 2;
+    const int h = shown_rows(screen_state.screen_height, monitor_aspect(type)) * 2;
+    EXPECT_TRUE(window_wait_for_size(w, h)) << "type " << type << ": the window did not become " << w << "x" << h;
+    expect_card_shown(type, 2);
   }
-  presenter_stop();
+}
+
+TEST_F(TestCardWindow, AWindowTheUserSizedShowsEachCardAtTheLargestWholeScale) {
+  sdl_window_set_size(2000, 1600);
+  ASSERT_TRUE(window_wait_for_size(2000, 1600)) << "the X server did not resize the window";
+  // Hercules 720 x 501 and the 800 x 600 pages twice, the 640-wide ones
+  // three times, 1024 x 768 once.
+  const int scales[DISPLAY_TYPE_COUNT] = {0, 2, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2};
+  for (int type = DISPLAY_HERCULES; type < DISPLAY_TYPE_COUNT; ++type) {
+    enter(type);
+    test_card_draw(true);
+    expect_card_shown(type, scales[type]);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,6 @@
 // message, only when no X server can be had.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -20,77 +16,14 @@
 #include "platform/sdl_window.h"
 #include "platform/video.h"
 #include "platform/video_render.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
-class saved_env {
- public:
-  explicit saved_env(const char* name) : name_(name) {
-    const char* v = std::getenv(name);
-    had_ = v != nullptr;
-    if (had_) value_ = v;
-  }
-  ~saved_env() {
-    if (had_)
-      setenv(name_, value_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  std::string value_;
-};
-
-// Starts Xvfb on a display it chooses itself; "" when it cannot run.
-std::string start_xvfb(pid_t* pid) {
-  int ready[2];
-  if (pipe(ready) != 0) return "";
-  *pid = fork();
-  if (*pid == 0) {
-    close(ready[0]);
-    std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  std::string number;
-  if (*pid > 0) {
-    // Xvfb writes its display number once it accepts clients.
-    pollfd p{ready[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-  }
-  close(ready[0]);
-  if (number.empty() && *pid > 0) {
-    kill(*pid, SIGTERM);
-    waitpid(*pid, nullptr, 0);
-    *pid = -1;
-  }
-  return number.empty() ? "" : ":" + number;
-}
-
 class WindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::string display = start_xvfb(&xvfb);
-    if (display.empty()) {
-      const char* d = std::getenv("DISPLAY");
-      if (d && *d) display = d;
-    } else {
-      setenv("DISPLAY", display.c_str(), 1);
-    }
-    have_display = !display.empty();
-  }
-  static void TearDownTestSuite() {
-    if (xvfb > 0) {
-      kill(xvfb, SIGTERM);
-      waitpid(xvfb, nullptr, 0);
-      xvfb = -1;
-    }
-  }
+  static void SetUpTestSuite() { have_display = !xvfb_start(1280, 1024).empty(); }
+  static void TearDownTestSuite() { xvfb_stop(); }
   void SetUp() override {
     if (!have_display) GTEST_SKIP() << "no X server: Xvfb could not be started and DISPLAY is not set";
     unsetenv("TARN_HEADLESS");
@@ -98,7 +31,7 @@ class WindowTest : public ::testing::Test {
     video_reset();
     keyboard_reset();
     mouse_reset();
-    ASSERT_EQ(presenter_start("platform window test"), PRESENTER_WINDOW);
+    ASSERT_EQ(window_presenter_start("platform window test"), PRESENTER_WINDOW);
   }
   void TearDown() override {
     presenter_stop();
@@ -112,11 +45,11 @@ class WindowTest : public ::testing::Test {
     std::vector<uint8_t> page;
     int pw, ph;
     video_render_rgb(page, &pw, &ph, false);
-    std::vector<uint8_t> shown;
-    int ww, wh;
-    ASSERT_TRUE(sdl_window_read_pixels(shown, &ww, &wh));
-    int x, y, w, h;
-    sdl_window_page_rect(&x, &y, &w, &h);
+    window_picture window;
+    ASSERT_TRUE(window_read(&window));
+    const std::vector<uint8_t>& shown = window.rgb;
+    const int ww = window.width, wh = window.height;
+    const int x = window.page_x, y = window.page_y, w = window.page_width, h = window.page_height;
     ASSERT_GT(w, 0);
     int wrong = 0;
     for (int py = 0; py < ph; py += 7)
@@ -154,10 +87,9 @@ class WindowTest : public ::testing::Test {
     push(e);
   }
 
-  static inline pid_t xvfb = -1;
   static inline bool have_display = false;
-  saved_env headless{"TARN_HEADLESS"};
-  saved_env scale{"TARN_SCALE"};
+  scoped_env headless{"TARN_HEADLESS"};
+  scoped_env scale{"TARN_SCALE"};
 };
 
 TEST_F(WindowTest, GraphicsPageIsScaledWithItsAspect) {
@@ -167,12 +99,7 @@ TEST_F(WindowTest, GraphicsPageIsScaledWithItsAspect) {
     for (int x = 0; x < 640; ++x) p[y * 640 + x] = ((x / 8 + y / 4) % 3) == 0;
   video_touch();
   // The window takes the new page's shape.
-  for (int i = 0; i < 50; ++i) {
-    presenter_idle(10);
-    int ww, wh;
-    sdl_window_size(&ww, &wh);
-    if (wh == 445) break;
-  }
+  window_wait_for_size(640, 445);
   int x, y, w, h;
   sdl_window_page_rect(&x, &y, &w, &h);
   EXPECT_EQ(w, 640);
@@ -188,12 +115,7 @@ TEST_F(WindowTest, ResizingKeepsAWholeScaleAndLetterboxes) {
   for (int i = 0; i < 640 * 480; ++i) p[i] = static_cast<uint8_t>((i / 640 / 30 + i % 640 / 40) & 15);
   video_touch();
   sdl_window_set_size(1400, 1000);
-  for (int i = 0; i < 50; ++i) {
-    presenter_idle(10);
-    int ww, wh;
-    sdl_window_size(&ww, &wh);
-    if (ww == 1400) break;
-  }
+  window_wait_for_size(1400, 1000);
   int ww, wh;
   sdl_window_size(&ww, &wh);
   ASSERT_EQ(ww, 1400) << "the X server did not resize the window";
@@ -294,7 +216,7 @@ TEST_F(WindowTest, MouseMotionAndButtonsWhileFocused) {
 }
 
 TEST(PresenterChoice, WithoutADisplayRunsHeadlessAndSaysSo) {
-  saved_env display("DISPLAY"), wayland("WAYLAND_DISPLAY"), headless("TARN_HEADLESS");
+  scoped_env display("DISPLAY"), wayland("WAYLAND_DISPLAY"), headless("TARN_HEADLESS");
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("TARN_HEADLESS");

@@ -1,0 +1,143 @@
+#include "tests/support/xvfb.h"
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/presenter.h"
+#include "platform/sdl_window.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+struct xvfb_state {
+  pid_t pid = -1;
+  bool display_saved = false;
+  bool had_display = false;
+  std::string display;  // DISPLAY before xvfb_start
+};
+
+xvfb_state state;
+
+void end_server() {
+  if (state.pid <= 0) return;
+  kill(state.pid, SIGTERM);
+  waitpid(state.pid, nullptr, 0);
+  state.pid = -1;
+}
+
+}  // namespace
+
+std::string xvfb_start(int screen_width, int screen_height) {
+  if (!state.display_saved) {
+    const char* d = std::getenv("DISPLAY");
+    state.had_display = d != nullptr;
+    state.display = d ? d : "";
+    state.display_saved = true;
+  }
+  int ready[2];
+  if (pipe(ready) == 0) {
+    const std::string screen = std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
+    const pid_t test = getpid();
+    state.pid = fork();
+    if (state.pid == 0) {
+      // A test program that crashes takes its server with it.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != test) _exit(127);
+      close(ready[0]);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    if (state.pid > 0) {
+      // Xvfb writes its display number once it accepts clients; end of
+      // file means it could not start.
+      pollfd p{ready[0], POLLIN, 0};
+      char c;
+      while (poll(&p, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    }
+    close(ready[0]);
+    if (!number.empty()) {
+      const std::string display = ":" + number;
+      setenv("DISPLAY", display.c_str(), 1);
+      return display;
+    }
+    end_server();
+  }
+  const char* d = std::getenv("DISPLAY");
+  return d && *d ? d : "";
+}
+
+void xvfb_stop() {
+  end_server();
+  if (!state.display_saved) return;
+  if (state.had_display)
+    setenv("DISPLAY", state.display.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  state = xvfb_state{};
+}
+
+scoped_env::scoped_env(const char* name) : name_(name) {
+  const char* v = std::getenv(name);
+  had_ = v != nullptr;
+  if (had_) value_ = v;
+}
+
+scoped_env::scoped_env(const char* name, const char* value) : scoped_env(name) {
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+scoped_env::~scoped_env() {
+  if (had_)
+    setenv(name_.c_str(), value_.c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+int window_presenter_start(const char* title) {
+#ifdef __SANITIZE_ADDRESS__
+  // SDL's video start-up keeps a few blocks to the end of the program (its
+  // failed look-up of a D-Bus session, data of the X libraries it loads and
+  // unloads again); they are not the presenter's to free.
+  __lsan_disable();
+#endif
+  const int kind = presenter_start(title);
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_enable();
+#endif
+  return kind;
+}
+
+bool window_read(window_picture* picture) {
+  if (!sdl_window_read_pixels(picture->rgb, &picture->width, &picture->height)) return false;
+  sdl_window_page_rect(&picture->page_x, &picture->page_y, &picture->page_width, &picture->page_height);
+  return true;
+}
+
+bool window_wait_for_size(int width, int height) {
+  // Each idle call returns as soon as the X server sends an event; the
+  // deadline only bounds a server that never answers.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    int w = 0, h = 0;
+    sdl_window_size(&w, &h);
+    if (w == width && h == height) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    presenter_idle(100);
+  }
+}
