@@ -30,13 +30,25 @@ inline uint8_t foreground_value() {
 }
 inline uint8_t xor_value() { return two_color_page() ? 1 : 15; }
 
-// Sets `count` (> 0) bytes from p. The short runs of small shapes are
-// written in place: a call of memset costs more than the run itself.
+// Sets `count` bytes from p. The short runs of small shapes are written in
+// place as two overlapping words: a call of memset costs more than the run.
 inline void fill_run(uint8_t* p, int64_t count, uint8_t value) {
-  if (count <= 8) {
-    for (int64_t i = 0; i < count; ++i) p[i] = value;
-  } else {
+  const uint64_t v = 0x0101010101010101ull * value;
+  if (count > 16) {
     std::memset(p, value, static_cast<size_t>(count));
+  } else if (count >= 8) {
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + count - 8, &v, 8);
+  } else if (count >= 4) {
+    const uint32_t w = static_cast<uint32_t>(v);
+    std::memcpy(p, &w, 4);
+    std::memcpy(p + count - 4, &w, 4);
+  } else if (count >= 2) {
+    const uint16_t w = static_cast<uint16_t>(v);
+    std::memcpy(p, &w, 2);
+    std::memcpy(p + count - 2, &w, 2);
+  } else if (count == 1) {
+    p[0] = value;
   }
 }
 

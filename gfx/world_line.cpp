@@ -207,24 +207,35 @@ int convex_hull(double* xs, double* ys, int n) {
   return k;
 }
 
-}  // namespace
-
-int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
-  double w = std::fabs(static_cast<double>(width));
+// Every line but a hairline with both ends in the window. Kept out of
+// world_line so that the hairlines, most lines of a board seen whole, do not
+// pay for the set-up of this one.
+[[gnu::noinline]] int clipped_or_thick_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                            double w, int fill, bool inside) {
   double ax = x1, ay = y1, bx = x2, by = y2;
-  // Both ends in the window: nothing to clip, whatever the width.
-  const world_window_record& ww = world_window;
-  const bool inside = x1 >= ww.wx_min && x1 <= ww.wx_max && x2 >= ww.wx_min && x2 <= ww.wx_max &&
-                      y1 >= ww.wy_min && y1 <= ww.wy_max && y2 >= ww.wy_min && y2 <= ww.wy_max;
   if (!inside && !clip_world(&ax, &ay, &bx, &by, w * 0.5)) return 0;
-  raster_scope scope(ww.y_flipped != 0, raster.xor_mode);
-  if (w < ww.point_size) {
+  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
+  if (w < world_window.point_size) {
     hairline(ax, ay, bx, by);
   } else if (fill) {
     filled_line(ax, ay, bx, by, w);
   } else {
     outlined_line(ax, ay, bx, by, w, ax == x1 && ay == y1, bx == x2 && by == y2);
   }
+  return 1;
+}
+
+}  // namespace
+
+int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
+  const double w = std::fabs(static_cast<double>(width));
+  // Both ends in the window: nothing to clip, whatever the width.
+  const world_window_record& ww = world_window;
+  const bool inside = x1 >= ww.wx_min && x1 <= ww.wx_max && x2 >= ww.wx_min && x2 <= ww.wx_max &&
+                      y1 >= ww.wy_min && y1 <= ww.wy_max && y2 >= ww.wy_min && y2 <= ww.wy_max;
+  if (!inside || w >= ww.point_size) return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside);
+  raster_scope scope(ww.y_flipped != 0, raster.xor_mode);
+  raster_line_int(window_design_x(x1), window_design_y(y1), window_design_x(x2), window_design_y(y2));
   return 1;
 }
 
@@ -286,8 +297,8 @@ int world_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int fill) {
     return 1;
   }
   raster_scope scope(w.y_flipped != 0, raster.xor_mode);
-  fill_box(design_x(std::max(x1, w.wx_min)), design_y(std::max(y1, w.wy_min)),
-           design_x(std::min(x2, w.wx_max)), design_y(std::min(y2, w.wy_max)));
+  fill_box(window_design_x(std::max(x1, w.wx_min)), window_design_y(std::max(y1, w.wy_min)),
+           window_design_x(std::min(x2, w.wx_max)), window_design_y(std::min(y2, w.wy_max)));
   return 1;
 }
 

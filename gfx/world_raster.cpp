@@ -20,19 +20,6 @@ int64_t page_row(int64_t y) { return raster.mirror ? raster_height() - 1 - y : y
 
 }  // namespace
 
-raster_scope::raster_scope(bool mirror, bool xor_mode) : saved_(raster) {
-  raster.mirror = mirror;
-  raster.xor_mode = xor_mode;
-  raster.page = !xor_mode && gfx_detail::page_ready() ? video_page().pixels : nullptr;
-  raster.value = gfx_detail::foreground_value();
-  raster.touched = false;
-}
-
-raster_scope::~raster_scope() {
-  if (raster.touched) video_touch();
-  raster = saved_;
-}
-
 int64_t raster_floor_far(double v) {
   if (!(v > -RASTER_LIMIT)) return v != v ? 0 : -static_cast<int64_t>(RASTER_LIMIT);
   if (!(v < RASTER_LIMIT)) return static_cast<int64_t>(RASTER_LIMIT);
@@ -89,31 +76,6 @@ void raster_line(double x1, double y1, double x2, double y2) {
   }
 }
 
-void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  // Both ends in the area: the clipping above cuts nothing and rounds
-  // nothing, and the line is traced between the two pixels as they are.
-  const int64_t w = raster_width(), h = raster_height();
-  if (x1 < 0 || x1 >= w || x2 < 0 || x2 >= w || y1 < 0 || y1 >= h || y2 < 0 || y2 >= h) {
-    raster_line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
-                static_cast<double>(y2));
-    return;
-  }
-  if (y1 == y2) {
-    raster_span(std::min(x1, x2), std::max(x1, x2), y1);
-    return;
-  }
-  const int pa = static_cast<int>(page_row(y1)), pb = static_cast<int>(page_row(y2));
-  if (raster.page) {
-    gfx_detail::trace_inside<gfx_detail::LINE_SET>(raster.page, static_cast<int>(x1), pa,
-                                                   static_cast<int>(x2), pb, raster.value);
-    raster.touched = true;
-  } else if (raster.xor_mode) {
-    gfx_xor_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
-  } else {
-    gfx_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
-  }
-}
-
 raster_rows raster_visible_rows(double lo, double hi) {
   raster_rows r;
   double top = static_cast<double>(raster_height() - 1);
@@ -137,11 +99,24 @@ int64_t half_width_of(double rx, double ry, int64_t k) {
 }
 
 constexpr double TABLE_ROWS = 4096;
+constexpr double WHOLE_TABLE_ROWS = 256;
 
 }  // namespace
 
 ellipse_row_table ellipse_tables[2];
 int ellipse_table_last = 0;
+
+const int64_t* ellipse_row_widths(double rx, double ry) {
+  if (!(ry >= 0.0 && ry <= WHOLE_TABLE_ROWS)) return nullptr;
+  ellipse_half_width(rx, ry, 0);  // makes the pair's table the last one
+  ellipse_row_table& t = ellipse_tables[ellipse_table_last];
+  if (!t.whole) {
+    for (size_t k = 0; k < t.rows.size(); ++k)
+      if (t.rows[k] == ELLIPSE_ROW_UNKNOWN) t.rows[k] = half_width_of(rx, ry, static_cast<int64_t>(k));
+    t.whole = true;
+  }
+  return t.rows.data();
+}
 
 int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k) {
   if (!(ry >= 0.0 && ry < TABLE_ROWS)) return half_width_of(rx, ry, k);
@@ -152,6 +127,7 @@ int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k) {
       ellipse_tables[t].rx = rx;
       ellipse_tables[t].ry = ry;
       ellipse_tables[t].rows.assign(static_cast<size_t>(ry) + 1, ELLIPSE_ROW_UNKNOWN);
+      ellipse_tables[t].whole = false;
     }
     ellipse_table_last = t;
   }

@@ -31,8 +31,17 @@ extern raster_context raster;
 // is told once at the end that it changed, not once a run.
 class raster_scope {
  public:
-  raster_scope(bool mirror, bool xor_mode);
-  ~raster_scope();
+  raster_scope(bool mirror, bool xor_mode) : saved_(raster) {
+    raster.mirror = mirror;
+    raster.xor_mode = xor_mode;
+    raster.page = !xor_mode && gfx_detail::page_ready() ? video_page().pixels : nullptr;
+    raster.value = gfx_detail::foreground_value();
+    raster.touched = false;
+  }
+  ~raster_scope() {
+    if (raster.touched) video_touch();
+    raster = saved_;
+  }
   raster_scope(const raster_scope&) = delete;
   raster_scope& operator=(const raster_scope&) = delete;
 
@@ -78,8 +87,32 @@ inline void raster_span(int64_t x1, int64_t x2, int64_t y) {
 }
 inline void raster_pixel(int64_t x, int64_t y) { raster_span(x, x, y); }
 void raster_line(double x1, double y1, double x2, double y2);
-// The same between two pixels given as integers (the usual case).
-void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+// The same between two pixels given as integers (the usual case). With
+// both ends in the area the clipping cuts nothing and rounds nothing, and
+// the line is traced between the two pixels as they are.
+inline void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int64_t w = raster_width(), h = raster_height();
+  if (x1 < 0 || x1 >= w || x2 < 0 || x2 >= w || y1 < 0 || y1 >= h || y2 < 0 || y2 >= h) {
+    raster_line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                static_cast<double>(y2));
+    return;
+  }
+  if (y1 == y2) {
+    raster_span(x1 < x2 ? x1 : x2, x1 < x2 ? x2 : x1, y1);
+    return;
+  }
+  const int pa = static_cast<int>(raster.mirror ? h - 1 - y1 : y1);
+  const int pb = static_cast<int>(raster.mirror ? h - 1 - y2 : y2);
+  if (raster.page) {
+    gfx_detail::trace_inside<gfx_detail::LINE_SET>(raster.page, static_cast<int>(x1), pa,
+                                                   static_cast<int>(x2), pb, raster.value);
+    raster.touched = true;
+  } else if (raster.xor_mode) {
+    gfx_xor_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
+  } else {
+    gfx_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
+  }
+}
 
 // Rows y of the area that lie within [lo, hi] (design rows, inclusive); an
 // empty range has first > last.
@@ -97,6 +130,7 @@ struct ellipse_row_table {
   double rx = -1.0;
   double ry = -1.0;
   std::vector<int64_t> rows;
+  bool whole = false;  // every row known
 };
 extern ellipse_row_table ellipse_tables[2];
 extern int ellipse_table_last;
@@ -115,6 +149,9 @@ inline int64_t ellipse_half_width(double rx, double ry, int64_t k) {
   }
   return ellipse_half_width_lookup(rx, ry, k);
 }
+// ellipse_half_width of rows 0..ry at once, for the ellipses small enough to
+// keep whole (null for the others); valid until the next call of either.
+const int64_t* ellipse_row_widths(double rx, double ry);
 
 // A closed interval of design x, empty when lo > hi.
 struct span_d {
@@ -139,6 +176,14 @@ inline double design_y_scale() { return std::fabs(world_window.y_scale); }
 // Design coordinates of a world point: the pixel centre containing it.
 inline int64_t design_x(double wx) { return raster_floor((wx - world_window.dx_min) * world_window.x_scale); }
 inline int64_t design_y(double wy) { return raster_floor((wy - world_window.dy_min) * design_y_scale()); }
+// The same for a coordinate known to lie in the window: its offset from the
+// window minimum is never negative, so truncation is the floor.
+inline int64_t window_design_x(int32_t wx) {
+  return static_cast<int64_t>((static_cast<double>(wx) - world_window.dx_min) * world_window.x_scale);
+}
+inline int64_t window_design_y(int32_t wy) {
+  return static_cast<int64_t>((static_cast<double>(wy) - world_window.dy_min) * design_y_scale());
+}
 // The same without snapping: fractional pixel-centre coordinates.
 inline double design_xd(double wx) { return (wx - world_window.dx_min) * world_window.x_scale - 0.5; }
 inline double design_yd(double wy) { return (wy - world_window.dy_min) * design_y_scale() - 0.5; }

@@ -35,6 +35,10 @@ struct video_state {
   int cursor_last = 7;
   uint8_t palette[16][3];
   unsigned changes = 0;
+  // Touches since the presenter was last told, and whether it has been told
+  // of a change that it has not shown yet (see video_touch).
+  unsigned touches = 0;
+  bool presenter_told = false;
   video_print_screen_handler print_screen = video_print_screen_service;
 };
 
@@ -46,8 +50,14 @@ void clear_text() {
 
 void changed() {
   ++state.changes;
+  state.presenter_told = true;
   presenter_changed();
 }
+
+// The presenter hears of a touch at once when it has shown everything, and
+// then only every so many touches (which lets a window keep up with its
+// events during long drawing without a look at the clock per touch).
+constexpr unsigned TOUCHES_PER_TELL = 256;
 
 }  // namespace
 
@@ -63,6 +73,7 @@ void video_reset() {
   state.cursor_first = 6;
   state.cursor_last = 7;
   state.print_screen = video_print_screen_service;
+  state.touches = 0;
   video_palette_reset();
   changed();
 }
@@ -152,7 +163,16 @@ void video_palette_reset() {
   changed();
 }
 
-void video_touch() { changed(); }
+void video_touch() {
+  ++state.changes;
+  if (!state.presenter_told || ++state.touches >= TOUCHES_PER_TELL) {
+    state.touches = 0;
+    state.presenter_told = true;
+    presenter_changed();
+  }
+}
+
+void video_page_shown() { state.presenter_told = false; }
 
 unsigned video_change_count() { return state.changes; }
 

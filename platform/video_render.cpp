@@ -96,6 +96,7 @@ void render_text(std::vector<uint8_t>& rgb, int* width, int* height, bool cursor
 }  // namespace
 
 void video_render_rgb(std::vector<uint8_t>& rgb, int* width, int* height, bool cursor_on) {
+  video_page_shown();
   if (video_mode() == VIDEO_GRAPHICS && video_page().pixels)
     render_graphics(rgb, width, height);
   else

@@ -11,6 +11,10 @@
 // hardware cursor is drawn (in the foreground colour of its cell).
 void video_render_rgb(std::vector<uint8_t>& rgb, int* width, int* height, bool cursor_on);
 
+// What video_render_rgb calls: the page as it is now has been shown, so the
+// presenter must hear of the next touch at once.
+void video_page_shown();
+
 // The size video_render_rgb gives for the page in force.
 void video_shown_size(int* width, int* height);
 

@@ -227,8 +227,8 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   const int flags = pad[REC_FLAGS];
   if (flags & (REC_DELETED | REC_SUPPRESSED)) return 0;
   const int position = pad[REC_APERTURE];
-  rc.pad_x = add_clamped(get_i32(pad + REC_X1), offset_x);
-  rc.pad_y = add_clamped(get_i32(pad + REC_Y1), offset_y);
+  rc.pad_x = offset_clamped(get_i32(pad + REC_X1), offset_x);
+  rc.pad_y = offset_clamped(get_i32(pad + REC_Y1), offset_y);
 
   if (redraw_state.label_mode) {
     resolved_aperture ap;
@@ -273,15 +273,17 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
       draw_flash(type, 0);
     }
   }
-  color_push();
-  if (rc.nc) {
-    draw_flash(APT_DRILL, redraw_state.filled);
-  } else if (style != STYLE_NORMAL) {
-    const uint8_t saved = draw_settings.draw_style;
-    if (highlight) draw_settings.draw_style = STYLE_BALL_STICK;
-    draw_flash(type, 0);
-    draw_settings.draw_style = saved;
+  if (rc.nc || style != STYLE_NORMAL) {
+    color_push();
+    if (rc.nc) {
+      draw_flash(APT_DRILL, redraw_state.filled);
+    } else {
+      const uint8_t saved = draw_settings.draw_style;
+      if (highlight) draw_settings.draw_style = STYLE_BALL_STICK;
+      draw_flash(type, 0);
+      draw_settings.draw_style = saved;
+    }
+    color_pop();
   }
-  color_pop();
   return 1;
 }

@@ -104,10 +104,10 @@ int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
 
   if (is_arc_first_half(trace)) return draw_arc_records(trace, offset_x, offset_y);
 
-  int32_t x1 = add_clamped(get_i32(trace + REC_X1), offset_x);
-  int32_t y1 = add_clamped(get_i32(trace + REC_Y1), offset_y);
-  int32_t x2 = add_clamped(get_i32(trace + REC_X2), offset_x);
-  int32_t y2 = add_clamped(get_i32(trace + REC_Y2), offset_y);
+  int32_t x1 = offset_clamped(get_i32(trace + REC_X1), offset_x);
+  int32_t y1 = offset_clamped(get_i32(trace + REC_Y1), offset_y);
+  int32_t x2 = offset_clamped(get_i32(trace + REC_X2), offset_x);
+  int32_t y2 = offset_clamped(get_i32(trace + REC_Y2), offset_y);
   const bool ball_stick = draw_settings.draw_style == STYLE_BALL_STICK;
 
   if (redraw_state.label_mode) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "gfx/world_shapes.h"
+
 inline constexpr int NO_POSITION = 0xFF;
 
 struct render_context_record {
@@ -54,10 +56,24 @@ inline int32_t add_clamped(int64_t a, int64_t b) {
   return static_cast<int32_t>(s);
 }
 
+// A record's coordinate moved by the layer offset, held in the 32-bit range
+// (add_clamped for two 32-bit values).
+inline int32_t offset_clamped(int32_t v, int32_t offset) {
+  int32_t s;
+  if (!__builtin_add_overflow(v, offset, &s)) return s;
+  return offset > 0 ? INT32_MAX : INT32_MIN;
+}
+
 // A line swept by the round pen of `width` (ends per round_ends): the
 // world_line of the shapes, except that an outlined stroke of no length
 // with round ends is the outline of its pen, not nothing.
-int draw_stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill);
+inline int draw_stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
+  if (!fill && round_ends && x1 == x2 && y1 == y2 && width > 0) {
+    const int32_t r = width / 2;
+    return world_ellipse(x1, y1, r, r, 0);
+  }
+  return world_line(x1, y1, x2, y2, width, fill);
+}
 
 // Writes "%s%d" (set letter, position + 1) with its lower-left corner at
 // screen (x - 4, y - 6), in colour 7 for a record carrying the query mark.

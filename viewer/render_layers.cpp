@@ -99,7 +99,10 @@ void walk_chain(block_ref first, int32_t offset_x, int32_t offset_y) {
         if (i + 1 >= count && is_arc_first_half(record)) continue;
         drawn = draw_trace(record, offset_x, offset_y);
       }
-      if (drawn && poll_after_item(count - i - 1)) return;
+      // At full speed only every 32nd record polls: the call is skipped.
+      if (drawn && (draw_settings.slowdown != 0 || (count - i - 1) % POLL_EVERY == 0) &&
+          poll_after_item(count - i - 1))
+        return;
       if (rs.halt_requested) return;
     }
     ref = next;
@@ -148,14 +151,6 @@ int resolve_aperture(int position, resolved_aperture* out) {
   out->y = get_i32(entry + APE_Y);
   out->entry = entry;
   return 1;
-}
-
-int draw_stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
-  if (!fill && round_ends && x1 == x2 && y1 == y2 && width > 0) {
-    const int32_t r = width / 2;
-    return world_ellipse(x1, y1, r, r, 0);
-  }
-  return world_line(x1, y1, x2, y2, width, fill);
 }
 
 void draw_label(int64_t x, int64_t y, int position, int flags) {
