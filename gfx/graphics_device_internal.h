@@ -11,12 +11,15 @@
 
 namespace gfx_detail {
 
-// The page may be drawn on: it exists and has the geometry in force.
-inline bool page_ready() {
+// The page's pixels when it may be drawn on (it exists and has the geometry
+// in force), else null.
+inline uint8_t* ready_page() {
   const video_graphics_page& page = video_page();
-  return page.pixels != nullptr && page.width == screen_state.screen_width &&
-         page.height == screen_state.screen_height && screen_state.screen_width > 0;
+  const bool ready = page.pixels != nullptr && page.width == screen_state.screen_width &&
+                     page.height == screen_state.screen_height && screen_state.screen_width > 0;
+  return ready ? page.pixels : nullptr;
 }
+inline bool page_ready() { return ready_page() != nullptr; }
 
 inline uint8_t* row_pixels(int y) { return video_page().pixels + screen_state.row_offset[y]; }
 
@@ -60,6 +63,15 @@ enum line_mode { LINE_SET, LINE_XOR, LINE_DOTTED };
 template <line_mode mode>
 inline void trace_inside(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t value) {
   const int adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = y2 > y1 ? y2 - y1 : y1 - y2;
+  const int32_t* rows = screen_state.row_offset;
+  if constexpr (mode == LINE_SET) {
+    // The path of ends at most a step apart is the two ends.
+    if (adx <= 1 && ady <= 1) {
+      page[rows[y1] + x1] = value;
+      page[rows[y2] + x2] = value;
+      return;
+    }
+  }
   const bool x_major = adx >= ady;
   const bool reversed = x_major ? x1 > x2 : y1 > y2;
   if (reversed) {
@@ -73,7 +85,6 @@ inline void trace_inside(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t 
   const int a0 = x_major ? x1 : y1;
   const int sb = (x_major ? y2 - y1 : x2 - x1) < 0 ? -1 : 1;
   const int two_len = len > 0 ? 2 * len : 1;
-  const int32_t* rows = screen_state.row_offset;
   int b = x_major ? y1 : x1, r = len;  // step 0: minor offset 0, remainder len
   for (int i = 0; i <= len; ++i) {
     const int a = a0 + i;

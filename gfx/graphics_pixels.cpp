@@ -62,12 +62,12 @@ constexpr i64 NARROW = i64{1} << 30;
 // costs nothing and the path is the same as drawn whole. A line with both
 // ends in the clip needs none of that: its path stays in the box of its ends.
 void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
-  if (!page_ready()) return;
+  uint8_t* page = gfx_detail::ready_page();
+  if (!page) return;
   const int cw = screen_state.clip_width, ch = screen_state.clip_height;
   if (cw <= 0 || ch <= 0) return;
   const uint8_t value = mode == LINE_SET ? foreground_value() : xor_value();
   if (x1 >= 0 && x1 < cw && x2 >= 0 && x2 < cw && y1 >= 0 && y1 < ch && y2 >= 0 && y2 < ch) {
-    uint8_t* page = video_page().pixels;
     if (mode == LINE_SET)
       gfx_detail::trace_inside<LINE_SET>(page, x1, y1, x2, y2, value);
     else if (mode == LINE_XOR)
@@ -120,7 +120,7 @@ void trace_line(int x1, int y1, int x2, int y2, line_mode mode) {
     const i64 a = a0 + i, b = b0 + sb * q;
     const i64 x = x_major ? a : b, y = x_major ? b : a;
     if (x >= 0 && x < cw && y >= 0 && y < ch) {
-      uint8_t& p = row_pixels(static_cast<int>(y))[x];
+      uint8_t& p = page[screen_state.row_offset[y] + x];
       if (mode == LINE_SET)
         p = value;
       else if (mode == LINE_XOR || (((reversed ? len - i : i) & 1) == 0))
@@ -176,9 +176,9 @@ const glyph_expander EXPANDER;
 }  // namespace
 
 void gfx_set_pixel(int x, int y) {
-  if (!page_ready() || x < 0 || y < 0 || x >= screen_state.clip_width || y >= screen_state.clip_height)
-    return;
-  row_pixels(y)[x] = foreground_value();
+  uint8_t* page = gfx_detail::ready_page();
+  if (!page || x < 0 || y < 0 || x >= screen_state.clip_width || y >= screen_state.clip_height) return;
+  page[screen_state.row_offset[y] + x] = foreground_value();
   video_touch();
 }
 
@@ -200,8 +200,9 @@ void gfx_xor_line(int x1, int y1, int x2, int y2) { trace_line(x1, y1, x2, y2, L
 void gfx_xor_dotted_line(int x1, int y1, int x2, int y2) { trace_line(x1, y1, x2, y2, LINE_DOTTED); }
 
 void gfx_span(int x1, int x2, int y) {
-  if (!page_ready() || y < 0 || y >= screen_state.clip_height || !clip_run(x1, x2)) return;
-  gfx_detail::fill_run(row_pixels(y) + x1, x2 - x1 + 1, foreground_value());
+  uint8_t* page = gfx_detail::ready_page();
+  if (!page || y < 0 || y >= screen_state.clip_height || !clip_run(x1, x2)) return;
+  gfx_detail::fill_run(page + screen_state.row_offset[y] + x1, x2 - x1 + 1, foreground_value());
   video_touch();
 }
 

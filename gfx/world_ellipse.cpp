@@ -72,11 +72,10 @@ void design_ellipse(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int mode) {
   if (mode != ELLIPSE_OUTLINE && raster.page && cx - rx >= 0 && cx + rx < raster_width()) {
     if (const int64_t* widths = ellipse_row_widths(frx, fry)) {
       // Every row lies across the page: its run goes straight into it.
-      const int64_t h = raster_height();
+      const area_runs out;
       for (int64_t y = first; y <= last; ++y) {
         const int64_t w = widths[y < cy ? cy - y : y - cy];
-        const int64_t row = raster.mirror ? h - 1 - y : y;
-        gfx_detail::fill_run(raster.page + screen_state.row_offset[row] + (cx - w), 2 * w + 1, raster.value);
+        out.run(cx - w, cx + w, y);
       }
       raster.touched = true;
       return;

@@ -28,7 +28,17 @@ void fill_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const int64_t first = std::max<int64_t>(y1, 0), last = std::min(y2, raster_height() - 1);
-  for (int64_t y = first; y <= last; ++y) raster_span(x1, x2, y);
+  if (!raster.page) {
+    for (int64_t y = first; y <= last; ++y) raster_span(x1, x2, y);
+    return;
+  }
+  // The same run on every row: clipped once.
+  x1 = std::max<int64_t>(x1, 0);
+  x2 = std::min(x2, raster_width() - 1);
+  if (x1 > x2 || first > last) return;
+  const area_runs out;
+  for (int64_t y = first; y <= last; ++y) out.run(x1, x2, y);
+  raster.touched = true;
 }
 
 void outline_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {

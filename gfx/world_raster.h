@@ -34,7 +34,7 @@ class raster_scope {
   raster_scope(bool mirror, bool xor_mode) : saved_(raster) {
     raster.mirror = mirror;
     raster.xor_mode = xor_mode;
-    raster.page = !xor_mode && gfx_detail::page_ready() ? video_page().pixels : nullptr;
+    raster.page = xor_mode ? nullptr : gfx_detail::ready_page();
     raster.value = gfx_detail::foreground_value();
     raster.touched = false;
   }
@@ -86,6 +86,21 @@ inline void raster_span(int64_t x1, int64_t x2, int64_t y) {
   raster.touched = true;
 }
 inline void raster_pixel(int64_t x, int64_t y) { raster_span(x, x, y); }
+
+// For shapes whose runs are known to lie in the area (x and y within it):
+// the page set-up of the context held in locals, since every byte written
+// into the page could otherwise be one of the globals it came from. Only
+// while raster.page is set; the shape sets raster.touched when it wrote.
+struct area_runs {
+  uint8_t* page = raster.page;
+  const int32_t* rows = screen_state.row_offset;
+  int64_t top = raster_height() - 1;
+  bool mirror = raster.mirror;
+  uint8_t value = raster.value;
+  void run(int64_t x1, int64_t x2, int64_t y) const {
+    gfx_detail::fill_run(page + rows[mirror ? top - y : y] + x1, x2 - x1 + 1, value);
+  }
+};
 void raster_line(double x1, double y1, double x2, double y2);
 // The same between two pixels given as integers (the usual case). With
 // both ends in the area the clipping cuts nothing and rounds nothing, and

@@ -58,8 +58,10 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
 }
 
 // The arc of the two records: centre (first X1, second Y1), start (first
-// X2, Y2), end (second X2, Y2), direction in byte 1 of the second.
-int draw_arc_records(const uint8_t* first, int32_t offset_x, int32_t offset_y) {
+// X2, Y2), end (second X2, Y2), direction in byte 1 of the second. Like the
+// other rare paths below, kept out of draw_trace, whose straight draws are
+// most of a redraw.
+[[gnu::noinline]] int draw_arc_records(const uint8_t* first, int32_t offset_x, int32_t offset_y) {
   const render_context_record& rc = render_context;
   const uint8_t* second = first + TRACE_RECORD_SIZE;
   const int64_t cx = get_i32(first + REC_X1), cy = get_i32(second + REC_Y1);
@@ -84,6 +86,26 @@ int draw_arc_records(const uint8_t* first, int32_t offset_x, int32_t offset_y) {
                    redraw_state.filled);
 }
 
+// A change of aperture position: its entry looked up, its trace sizes
+// worked out; 0 when it cannot be drawn.
+[[gnu::noinline]] int trace_position_changed(int position) {
+  render_context_record& rc = render_context;
+  resolved_aperture ap;
+  if (!resolve_aperture(position, &ap)) return 0;
+  rc.last_trace_position = position;
+  trace_sizes(ap);
+  rc.sizes_stale = 0;
+  return 1;
+}
+
+[[gnu::noinline]] int segment_label(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int position,
+                                    int flags) {
+  if (!world_clip_segment(&x1, &y1, &x2, &y2, 0)) return 0;
+  draw_label((static_cast<int64_t>(x1) + x2) / 2, (static_cast<int64_t>(y1) + y2) / 2, position,
+             flags);
+  return 1;
+}
+
 }  // namespace
 
 int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
@@ -94,28 +116,18 @@ int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
   // While the position repeats, its entry was found visible and its sizes
   // are in the cache: nothing to look up.
   const int position = trace[REC_APERTURE];
-  if (position != rc.last_trace_position || rc.sizes_stale) {
-    resolved_aperture ap;
-    if (!resolve_aperture(position, &ap)) return 0;
-    rc.last_trace_position = position;
-    trace_sizes(ap);
-    rc.sizes_stale = 0;
-  }
+  if ((position != rc.last_trace_position || rc.sizes_stale) && !trace_position_changed(position))
+    return 0;
 
   if (is_arc_first_half(trace)) return draw_arc_records(trace, offset_x, offset_y);
 
-  int32_t x1 = offset_clamped(get_i32(trace + REC_X1), offset_x);
-  int32_t y1 = offset_clamped(get_i32(trace + REC_Y1), offset_y);
-  int32_t x2 = offset_clamped(get_i32(trace + REC_X2), offset_x);
-  int32_t y2 = offset_clamped(get_i32(trace + REC_Y2), offset_y);
+  const int32_t x1 = offset_clamped(get_i32(trace + REC_X1), offset_x);
+  const int32_t y1 = offset_clamped(get_i32(trace + REC_Y1), offset_y);
+  const int32_t x2 = offset_clamped(get_i32(trace + REC_X2), offset_x);
+  const int32_t y2 = offset_clamped(get_i32(trace + REC_Y2), offset_y);
   const bool ball_stick = draw_settings.draw_style == STYLE_BALL_STICK;
 
-  if (redraw_state.label_mode) {
-    if (!world_clip_segment(&x1, &y1, &x2, &y2, 0)) return 0;
-    draw_label((static_cast<int64_t>(x1) + x2) / 2, (static_cast<int64_t>(y1) + y2) / 2,
-               position, flags);
-    return 1;
-  }
+  if (redraw_state.label_mode) return segment_label(x1, y1, x2, y2, position, flags);
   if (rc.trace_rect && !ball_stick)
     return world_rect_stroke(x1, y1, x2, y2, rc.trace_half_x, rc.trace_half_y, redraw_state.filled);
   return draw_stroke(x1, y1, x2, y2, ball_stick ? 0 : rc.trace_width, redraw_state.filled);
