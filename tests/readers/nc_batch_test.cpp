@@ -15,24 +15,16 @@
 
 #include "data/plotter_definition.h"
 #include "platform/byte_image.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using outcome = program_run;
 
 class NcBatchTest : public testing::Test {
  protected:
-  outcome run(const std::string& args) {
-    std::string bin = std::string(TARN_BIN_DIR) + "/motarnex-batch";
-    std::string cmd = "cd " + tmp_.path() + " && " + bin + " " + args + " >OUT 2>ERR";
-    int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, tmp_.read("OUT"), tmp_.read("ERR")};
-  }
+  outcome run(const std::string& args) { return run_program(tmp_.path(), "motarnex-batch", args); }
   void write_pdf(const std::string& name, int whole, int precision, int units, int zero) {
     std::string b(942, '\0');
     auto* p = reinterpret_cast<uint8_t*>(b.data());
