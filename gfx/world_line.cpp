@@ -76,9 +76,10 @@ void slanted_body(int64_t x1, int64_t y1, int64_t x2, int64_t y2, double a, doub
   }
   raster_rows rows = raster_visible_rows(lo, hi);
   const double fx1 = static_cast<double>(x1);
+  const convex_edges band(bx, by, 4);
   for (int64_t y = rows.first; y <= rows.last; ++y) {
     double v = static_cast<double>(y - y1) / b;
-    span_d s = convex_row(bx, by, 4, v);
+    span_d s = band.row(v);
     if (round) {
       const double cy[2] = {0.0, qy};
       const double cx[2] = {0.0, qx};
@@ -241,8 +242,14 @@ int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, in
   const double w = std::fabs(static_cast<double>(width));
   // Both ends in the window: nothing to clip, whatever the width.
   const world_window_record& ww = world_window;
-  const bool inside = x1 >= ww.wx_min && x1 <= ww.wx_max && x2 >= ww.wx_min && x2 <= ww.wx_max &&
-                      y1 >= ww.wy_min && y1 <= ww.wy_max && y2 >= ww.wy_min && y2 <= ww.wy_max;
+  // min <= v <= max in one unsigned comparison each.
+  const uint64_t span_x = static_cast<uint64_t>(static_cast<int64_t>(ww.wx_max) - ww.wx_min);
+  const uint64_t span_y = static_cast<uint64_t>(static_cast<int64_t>(ww.wy_max) - ww.wy_min);
+  const auto in = [](int32_t v, int32_t min, uint64_t span) {
+    return static_cast<uint64_t>(static_cast<int64_t>(v) - min) <= span;
+  };
+  const bool inside = in(x1, ww.wx_min, span_x) && in(x2, ww.wx_min, span_x) &&
+                      in(y1, ww.wy_min, span_y) && in(y2, ww.wy_min, span_y);
   if (!inside || w >= ww.point_size) return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside);
   raster_scope scope(ww.y_flipped != 0, raster.xor_mode);
   raster_line_int(window_design_x(x1), window_design_y(y1), window_design_x(x2), window_design_y(y2));

@@ -144,7 +144,12 @@ void raster_span_d(double lo, double hi, int64_t y) {
   if (hi < -1.0 || lo > w) return;
   if (lo < -1.0) lo = -1.0;
   if (hi > w) hi = w;
-  raster_span(raster_floor(std::ceil(lo - EDGE_TOLERANCE)), raster_floor(hi + EDGE_TOLERANCE), y);
+  // Both ends lie within a pixel of the area here: the integer parts are
+  // exact, and the ceiling is the truncation raised where it fell short.
+  const double from = lo - EDGE_TOLERANCE;
+  int64_t first = static_cast<int64_t>(from);
+  if (static_cast<double>(first) < from) ++first;
+  raster_span(first, raster_floor(hi + EDGE_TOLERANCE), y);
 }
 
 span_d convex_row(const double* xs, const double* ys, int n, double y) {
@@ -175,6 +180,51 @@ span_d convex_row(const double* xs, const double* ys, int n, double y) {
   return s;
 }
 
+convex_edges::convex_edges(const double* xs, const double* ys, int count) : n(count) {
+  for (int i = 0; i < n; ++i) {
+    const int j = i + 1 == n ? 0 : i + 1;
+    const double ya = ys[i], yb = ys[j];
+    const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+    edge& e = edges[i];
+    e.below = lo - EDGE_TOLERANCE;
+    e.above = hi + EDGE_TOLERANCE;
+    e.flat = hi - lo <= EDGE_TOLERANCE;
+    e.xmin = std::min(xs[i], xs[j]);
+    e.xmax = std::max(xs[i], xs[j]);
+    e.ya = ya;
+    e.dy = yb - ya;
+    e.xa = xs[i];
+    e.dx = xs[j] - xs[i];
+  }
+}
+
+span_d convex_edges::row(double y) const {
+  // convex_row with the terms of each edge taken from the table.
+  span_d s{1.0, -1.0};
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    const edge& e = edges[i];
+    if (y < e.below || y > e.above) continue;
+    double xa, xb;
+    if (e.flat) {
+      xa = e.xmin;
+      xb = e.xmax;
+    } else {
+      double t = std::clamp((y - e.ya) / e.dy, 0.0, 1.0);
+      xa = xb = e.xa + t * e.dx;
+    }
+    if (!any) {
+      s.lo = xa;
+      s.hi = xb;
+      any = true;
+    } else {
+      s.lo = std::min(s.lo, xa);
+      s.hi = std::max(s.hi, xb);
+    }
+  }
+  return s;
+}
+
 void fill_convex(const double* xs, const double* ys, int n) {
   double lo = ys[0], hi = ys[0];
   for (int i = 1; i < n; ++i) {
@@ -182,8 +232,16 @@ void fill_convex(const double* xs, const double* ys, int n) {
     hi = std::max(hi, ys[i]);
   }
   raster_rows rows = raster_visible_rows(lo, hi);
+  if (n > convex_edges::MAX_EDGES) {
+    for (int64_t y = rows.first; y <= rows.last; ++y) {
+      span_d s = convex_row(xs, ys, n, static_cast<double>(y));
+      raster_span_d(s.lo, s.hi, y);
+    }
+    return;
+  }
+  const convex_edges polygon(xs, ys, n);
   for (int64_t y = rows.first; y <= rows.last; ++y) {
-    span_d s = convex_row(xs, ys, n, static_cast<double>(y));
+    span_d s = polygon.row(static_cast<double>(y));
     raster_span_d(s.lo, s.hi, y);
   }
 }

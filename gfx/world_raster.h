@@ -107,7 +107,9 @@ void raster_line(double x1, double y1, double x2, double y2);
 // the line is traced between the two pixels as they are.
 inline void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   const int64_t w = raster_width(), h = raster_height();
-  if (x1 < 0 || x1 >= w || x2 < 0 || x2 >= w || y1 < 0 || y1 >= h || y2 < 0 || y2 >= h) {
+  // 0 <= v < n in one unsigned comparison each.
+  const auto out = [](int64_t v, int64_t n) { return static_cast<uint64_t>(v) >= static_cast<uint64_t>(n); };
+  if (out(x1, w) || out(x2, w) || out(y1, h) || out(y2, h)) {
     raster_line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                 static_cast<double>(y2));
     return;
@@ -181,6 +183,22 @@ void raster_span_d(double lo, double hi, int64_t y);
 // interval of x covered, empty if the row misses it. Degenerate polygons (a
 // segment or a point) give the part of them on the row.
 span_d convex_row(const double* xs, const double* ys, int n, double y);
+// The same for many rows of one polygon of up to MAX_EDGES vertices, the
+// terms of each edge worked out once (the rows come out exactly as
+// convex_row gives them).
+struct convex_edges {
+  static constexpr int MAX_EDGES = 8;
+  struct edge {
+    double below, above;  // the rows it reaches, with the tolerance
+    bool flat;            // horizontal within the tolerance: xmin..xmax
+    double xmin, xmax;
+    double ya, dy, xa, dx;  // from (xa, ya) by (dx, dy)
+  };
+  edge edges[MAX_EDGES];
+  int n;
+  convex_edges(const double* xs, const double* ys, int count);  // count <= MAX_EDGES
+  span_d row(double y) const;
+};
 // Fills a convex polygon row by row; its boundary is inside.
 void fill_convex(const double* xs, const double* ys, int n);
 // The closed outline of a polygon as one-pixel lines.

@@ -222,6 +222,48 @@ void draw_custom_flash(int fill) {
   }
 }
 
+namespace {
+
+// The label of the pad at the current pad position.
+[[gnu::noinline]] int pad_label(int position, int flags) {
+  const render_context_record& rc = render_context;
+  resolved_aperture ap;
+  if (!resolve_aperture(position, &ap)) return 0;
+  int32_t x1 = rc.pad_x, y1 = rc.pad_y, x2 = rc.pad_x, y2 = rc.pad_y;
+  if (world_clip_segment(&x1, &y1, &x2, &y2, 0)) draw_label(x1, y1, position, flags);
+  return 1;
+}
+
+// A change of aperture position: its entry looked up and its raw sizes
+// loaded (converted by the next draw_flash); 0 when it cannot be drawn. Kept
+// out of draw_pad, which mostly sees the position repeat.
+[[gnu::noinline]] int pad_position_changed(int position) {
+  render_context_record& rc = render_context;
+  resolved_aperture ap;
+  if (!resolve_aperture(position, &ap)) return 0;
+  rc.sizes_stale = 1;
+  rc.last_pad_position = position;
+  rc.pad_type = ap.type;
+  if (rc.nc) {
+    rc.pad_a = ap.x;
+  } else if (aperture_type_is_custom(ap.type)) {
+    rc.custom_image = custom_image(ap.entry);
+    rc.pad_a = rc.pad_b = 0;
+    if (rc.custom_image && custom_image_length(rc.custom_image) >= CAP_HEADER_SIZE) {
+      const cap_header h = cap_header_decode(rc.custom_image);
+      rc.pad_a = clamp32(std::min(std::llabs(h.min_x), std::llabs(h.max_x)));
+      rc.pad_b = clamp32(std::min(std::llabs(h.min_y), std::llabs(h.max_y)));
+    }
+  } else {
+    rc.custom_image = nullptr;
+    rc.pad_a = ap.x;
+    rc.pad_b = ap.y;
+  }
+  return 1;
+}
+
+}  // namespace
+
 int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlight) {
   render_context_record& rc = render_context;
   const int flags = pad[REC_FLAGS];
@@ -230,38 +272,12 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   rc.pad_x = offset_clamped(get_i32(pad + REC_X1), offset_x);
   rc.pad_y = offset_clamped(get_i32(pad + REC_Y1), offset_y);
 
-  if (redraw_state.label_mode) {
-    resolved_aperture ap;
-    if (!resolve_aperture(position, &ap)) return 0;
-    int32_t x1 = rc.pad_x, y1 = rc.pad_y, x2 = rc.pad_x, y2 = rc.pad_y;
-    if (world_clip_segment(&x1, &y1, &x2, &y2, 0)) draw_label(x1, y1, position, flags);
-    return 1;
-  }
+  if (redraw_state.label_mode) return pad_label(position, flags);
 
   // While the position repeats, its entry was found visible and its sizes
   // are in the cache: nothing to look up.
-  if (position != rc.last_pad_position || rc.sizes_stale) {
-    resolved_aperture ap;
-    if (!resolve_aperture(position, &ap)) return 0;
-    rc.sizes_stale = 1;
-    rc.last_pad_position = position;
-    rc.pad_type = ap.type;
-    if (rc.nc) {
-      rc.pad_a = ap.x;
-    } else if (aperture_type_is_custom(ap.type)) {
-      rc.custom_image = custom_image(ap.entry);
-      rc.pad_a = rc.pad_b = 0;
-      if (rc.custom_image && custom_image_length(rc.custom_image) >= CAP_HEADER_SIZE) {
-        const cap_header h = cap_header_decode(rc.custom_image);
-        rc.pad_a = clamp32(std::min(std::llabs(h.min_x), std::llabs(h.max_x)));
-        rc.pad_b = clamp32(std::min(std::llabs(h.min_y), std::llabs(h.max_y)));
-      }
-    } else {
-      rc.custom_image = nullptr;
-      rc.pad_a = ap.x;
-      rc.pad_b = ap.y;
-    }
-  }
+  if ((position != rc.last_pad_position || rc.sizes_stale) && !pad_position_changed(position))
+    return 0;
   const int type = rc.pad_type;
   if (flags & REC_QUERIED) highlight = 1;
 
