@@ -112,7 +112,8 @@ const int64_t* ellipse_row_widths(double rx, double ry) {
   ellipse_row_table& t = ellipse_tables[ellipse_table_last];
   if (!t.whole) {
     for (size_t k = 0; k < t.rows.size(); ++k)
-      if (t.rows[k] == ELLIPSE_ROW_UNKNOWN) t.rows[k] = half_width_of(rx, ry, static_cast<int64_t>(k));
+      if (t.rows[k] == ELLIPSE_ROW_UNKNOWN)
+        t.rows[k] = half_width_of(rx, ry, static_cast<int64_t>(k));
     t.whole = true;
   }
   return t.rows.data();

@@ -2,8 +2,10 @@
 // "design space": pixel columns to the right and pixel rows upward from the
 // window minimum, pixel (i, j) centred on the integer point (i, j), in 64-bit
 // and double arithmetic. The emitters clip to the clip area, mirror the rows
-// when the world window is y-flipped, and draw or XOR through the pixel
-// primitives. Owns the raster context (mirror, XOR, something drawn).
+// when the world window is y-flipped, and write the runs straight into the
+// page (XOR runs, and runs while no page is ready, go through the pixel
+// primitives). Owns the raster context (mirror, XOR, the page and colour of
+// the primitive being drawn) and the row tables of the last ellipses.
 #pragma once
 
 #include <cmath>
@@ -108,7 +110,9 @@ void raster_line(double x1, double y1, double x2, double y2);
 inline void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   const int64_t w = raster_width(), h = raster_height();
   // 0 <= v < n in one unsigned comparison each.
-  const auto out = [](int64_t v, int64_t n) { return static_cast<uint64_t>(v) >= static_cast<uint64_t>(n); };
+  const auto out = [](int64_t v, int64_t n) {
+    return static_cast<uint64_t>(v) >= static_cast<uint64_t>(n);
+  };
   if (out(x1, w) || out(x2, w) || out(y1, h) || out(y2, h)) {
     raster_line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                 static_cast<double>(y2));

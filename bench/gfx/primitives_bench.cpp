@@ -38,7 +38,8 @@ const std::vector<place>& places() {
   std::uniform_int_distribution<int32_t> wx(PIXEL * 8, PIXEL * 1016), wy(PIXEL * 8, PIXEL * 760);
   std::uniform_int_distribution<int32_t> step(-PIXEL * 2, PIXEL * 2);
   std::uniform_int_distribution<int> px(2, 1020), py(2, 765);
-  for (int i = 0; i < PLACES; ++i) all.push_back({wx(rng), wy(rng), step(rng), step(rng), px(rng), py(rng)});
+  for (int i = 0; i < PLACES; ++i)
+    all.push_back({wx(rng), wy(rng), step(rng), step(rng), px(rng), py(rng)});
   return all;
 }
 
@@ -61,7 +62,9 @@ void BM_WorldLineThin(benchmark::State& state) {
 // A 1.5 pixel-wide trace with round ends seen closer.
 void BM_WorldLineFilled5px(benchmark::State& state) {
   round_ends = 1;
-  run(state, [](const place& q) { world_line(q.x, q.y, q.x + 4 * q.dx, q.y + 4 * q.dy, 5 * PIXEL, 1); });
+  run(state, [](const place& q) {
+    world_line(q.x, q.y, q.x + 4 * q.dx, q.y + 4 * q.dy, 5 * PIXEL, 1);
+  });
 }
 // A 60 mil round pad: radius 3 pixels.
 void BM_WorldEllipseFilledR3(benchmark::State& state) {
@@ -72,17 +75,23 @@ void BM_WorldEllipseOutlineR3(benchmark::State& state) {
 }
 // A 50 x 30 mil rectangular pad: 5 x 3 pixels.
 void BM_WorldRectFilled5x3(benchmark::State& state) {
-  run(state, [](const place& q) { world_rect(q.x - 635000, q.y - 381000, q.x + 635000, q.y + 381000, 1); });
+  run(state, [](const place& q) {
+    world_rect(q.x - 635000, q.y - 381000, q.x + 635000, q.y + 381000, 1);
+  });
 }
 void BM_WorldRectOutline5x3(benchmark::State& state) {
-  run(state, [](const place& q) { world_rect(q.x - 635000, q.y - 381000, q.x + 635000, q.y + 381000, 0); });
+  run(state, [](const place& q) {
+    world_rect(q.x - 635000, q.y - 381000, q.x + 635000, q.y + 381000, 0);
+  });
 }
 void BM_WorldOctagonFilledR3(benchmark::State& state) {
   run(state, [](const place& q) { world_octagon(q.x, q.y, 762000, 1); });
 }
 // A trace swept by a 50 x 30 mil rectangle.
 void BM_WorldRectStrokeFilled(benchmark::State& state) {
-  run(state, [](const place& q) { world_rect_stroke(q.x, q.y, q.x + q.dx, q.y + q.dy, 635000, 381000, 1); });
+  run(state, [](const place& q) {
+    world_rect_stroke(q.x, q.y, q.x + q.dx, q.y + q.dy, 635000, 381000, 1);
+  });
 }
 void BM_GfxLine2px(benchmark::State& state) {
   run(state, [](const place& q) { gfx_line(q.px, q.py, q.px + 1, q.py + 1); });
