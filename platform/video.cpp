@@ -35,9 +35,8 @@ struct video_state {
   int cursor_last = 7;
   uint8_t palette[16][3];
   unsigned changes = 0;
-  // Touches since the presenter was last told, and whether it has been told
-  // of a change that it has not shown yet (see video_touch).
-  unsigned touches = 0;
+  // Whether the presenter has been told of a change that it has not shown
+  // yet (see video_touch).
   bool presenter_told = false;
   video_print_screen_handler print_screen = video_print_screen_service;
 };
@@ -55,7 +54,7 @@ void changed() {
 }
 
 // The presenter hears of a touch at once when it has shown everything, and
-// then only every so many touches (which lets a window keep up with its
+// then only at every so many changes (which lets a window keep up with its
 // events during long drawing without a look at the clock per touch).
 constexpr unsigned TOUCHES_PER_TELL = 256;
 
@@ -73,7 +72,6 @@ void video_reset() {
   state.cursor_first = 6;
   state.cursor_last = 7;
   state.print_screen = video_print_screen_service;
-  state.touches = 0;
   video_palette_reset();
   changed();
 }
@@ -165,8 +163,7 @@ void video_palette_reset() {
 
 void video_touch() {
   ++state.changes;
-  if (!state.presenter_told || ++state.touches >= TOUCHES_PER_TELL) {
-    state.touches = 0;
+  if (!state.presenter_told || state.changes % TOUCHES_PER_TELL == 0) {
     state.presenter_told = true;
     presenter_changed();
   }
