@@ -7,7 +7,7 @@
 #include <string>
 
 #include "aper/scanner.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "aper/report.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

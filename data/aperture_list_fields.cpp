@@ -11,7 +11,7 @@
 #include "data/custom_aperture.h"
 #include "data/drill_rack.h"
 #include "data/units.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/drill_rack.h"
 #include "data/heap.h"
 #include "platform/dos_files.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

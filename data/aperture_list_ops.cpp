@@ -10,7 +10,7 @@
 #include "data/custom_aperture.h"
 #include "data/heap.h"
 #include "data/units.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

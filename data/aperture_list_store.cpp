@@ -7,7 +7,7 @@
 #include "data/custom_aperture.h"
 #include "data/heap.h"
 #include "data/layer_table.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/far_table.h"
 #include "data/layer_table.h"
 #include "platform/byte_image.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 aperture_margin_cache margin_cache;
 

@@ -12,7 +12,7 @@
 #include "data/far_table.h"
 #include "data/heap.h"
 #include "platform/dos_files.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

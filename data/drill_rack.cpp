@@ -8,7 +8,7 @@
 #include "data/aperture_sets.h"
 #include "data/drill_rack_internal.h"
 #include "data/heap.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 const char* const TXT_NO_RACK = "No drill rack loaded";
 const char* const TXT_RACK_FULL = "rack is full";

@@ -12,7 +12,7 @@
 #include "data/heap.h"
 #include "data/layer_table.h"
 #include "data/units.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/heap.h"
 #include "platform/byte_image.h"
 #include "platform/dos_files.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/layer_store.h"
 #include "data/store_internal.h"
 #include "platform/memory.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

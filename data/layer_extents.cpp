@@ -4,7 +4,7 @@
 #include "data/extents.h"
 #include "data/layer_store.h"
 #include "data/store_internal.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 void rebuild_block(uint8_t* b, int kind, const uint8_t* set, bool rebuild_flags) {
   int n = block_records(b, kind);

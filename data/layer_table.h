@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/records.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 inline constexpr int LAYER_COUNT = 35;
 inline constexpr int LAYER_RECORD_SIZE = 168;

@@ -9,7 +9,7 @@
 #include "data/aperture_list.h"
 #include "platform/byte_image.h"
 #include "platform/dos_files.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 const char* const PDF_ABS_INC_NAMES[2] = {"Absolute   ", "Incremental"};
 const char* const PDF_ZERO_NAMES[4] = {"Leading ", "Trailing", "None    ", "Decimal "};

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/byte_image.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 enum record_kind { KIND_PADS = 0, KIND_TRACES = 1, KIND_COUNT = 2 };
 

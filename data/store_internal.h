@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/records.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 // No chain can hold more blocks than this (a 32-bit coordinate range holds
 // far fewer records); it only stops a walk over a damaged chain.

@@ -27,7 +27,7 @@
 #include "data/heap.h"
 #include "data/plotter_definition.h"
 #include "platform/byte_image.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/video.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 screen_state_record screen_state;
 

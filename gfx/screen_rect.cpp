@@ -10,7 +10,7 @@
 #include "gfx/graphics_device.h"
 #include "gfx/graphics_device_internal.h"
 #include "platform/video.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 static_assert(std::endian::native == std::endian::little, "pixel packing assumes little-endian words");
 

@@ -9,7 +9,7 @@
 #include "gfx/view_internal.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 view_state_record view_state;
 

@@ -5,7 +5,7 @@
 
 #include "gfx/graphics_device.h"
 #include "gfx/world_shapes.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 world_window_record world_window;
 

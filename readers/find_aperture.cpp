@@ -14,7 +14,7 @@
 #include "readers/gerber_parser.h"
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "readers/read_framework.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 word_address_state wa;
 

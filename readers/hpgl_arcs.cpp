@@ -10,7 +10,7 @@
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_settings.h"
 #include "readers/hpgl_state.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

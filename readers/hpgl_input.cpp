@@ -9,7 +9,7 @@
 #include "platform/dos_files.h"
 #include "readers/hpgl_state.h"
 #include "readers/read_errors.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

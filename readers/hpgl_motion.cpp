@@ -11,7 +11,7 @@
 #include "readers/hpgl_linetype.h"
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_state.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

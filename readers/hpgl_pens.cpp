@@ -11,7 +11,7 @@
 #include "readers/hpgl_motion.h"
 #include "readers/hpgl_state.h"
 #include "readers/read_framework.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

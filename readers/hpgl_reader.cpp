@@ -16,7 +16,7 @@
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_state.h"
 #include "readers/read_errors.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/aperture_list.h"
 #include "platform/dos_files.h"
 #include "readers/read_input.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "readers/read_errors.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 reading_state reading;
 

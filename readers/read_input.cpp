@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 input_state input;
 

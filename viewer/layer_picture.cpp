@@ -9,7 +9,7 @@
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
 #include "platform/video.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 

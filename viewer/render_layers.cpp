@@ -13,7 +13,7 @@
 #include "gfx/view_navigation.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_context.h"
 

@@ -19,8 +19,8 @@
 #include "data/plotter_definition.h"
 #include "gfx/graphics_device.h"
 #include "readers/read_framework.h"
-#include "ui/block_store.h"
-#include "ui/messages.h"
+#include "core/block_store.h"
+#include "core/messages.h"
 #include "viewer/draw_settings.h"
 #include "viewer/layer_picture.h"
 

@@ -3,7 +3,7 @@
 
 #include "data/layer_table.h"
 #include "data/records.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 namespace {
 

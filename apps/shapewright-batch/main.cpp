@@ -11,7 +11,7 @@
 #include "aper/generator.h"
 #include "apps/shapewright-batch/description_file.h"
 #include "platform/dos_files.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
 #include "data/layer_store.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 namespace {
 

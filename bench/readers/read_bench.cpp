@@ -24,8 +24,8 @@
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "readers/read_framework.h"
-#include "ui/block_store.h"
-#include "ui/messages.h"
+#include "core/block_store.h"
+#include "core/messages.h"
 
 namespace {
 

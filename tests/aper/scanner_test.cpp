@@ -10,7 +10,7 @@
 #include "aper/report.h"
 #include "tests/aper/aper_test_util.h"
 #include "tests/support/message_capture.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

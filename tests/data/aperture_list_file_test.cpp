@@ -15,7 +15,7 @@
 #include "data/units.h"
 #include "tests/data/aperture_list_test_util.h"
 #include "tests/support/message_capture.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "aper/cap_reader.h"
 #include "data/aperture_list.h"
 #include "data/heap.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 bytes cap_image(const std::vector<cap_record>& records, int32_t min_x, int32_t min_y,
                 int32_t max_x, int32_t max_y, int length_bias) {

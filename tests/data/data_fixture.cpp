@@ -9,8 +9,8 @@
 #include "data/layer_store.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
-#include "ui/block_store.h"
-#include "ui/messages.h"
+#include "core/block_store.h"
+#include "core/messages.h"
 
 void DataTest::SetUp() {
   block_store_reset();

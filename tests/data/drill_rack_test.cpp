@@ -14,7 +14,7 @@
 #include "platform/memory.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/layer_store.h"
 #include "platform/memory.h"
 #include "tests/data/data_fixture.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 namespace {
 

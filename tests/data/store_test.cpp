@@ -10,7 +10,7 @@
 #include "platform/memory.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/message_capture.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 namespace {
 

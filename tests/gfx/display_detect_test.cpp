@@ -7,7 +7,7 @@
 #include "gfx/graphics_device.h"
 #include "platform/video.h"
 #include "tests/gfx/gfx_fixture.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

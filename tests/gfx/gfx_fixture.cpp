@@ -3,8 +3,8 @@
 #include <random>
 
 #include "platform/video.h"
-#include "ui/block_store.h"
-#include "ui/messages.h"
+#include "core/block_store.h"
+#include "core/messages.h"
 
 void GfxTest::SetUp() {
   video_reset();

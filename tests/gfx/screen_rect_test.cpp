@@ -7,7 +7,7 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "tests/gfx/gfx_fixture.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 namespace {
 

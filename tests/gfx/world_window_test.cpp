@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "tests/gfx/world_test_page.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

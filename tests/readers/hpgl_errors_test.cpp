@@ -16,7 +16,7 @@
 #include "readers/hpgl_reader.h"
 #include "readers/hpgl_settings.h"
 #include "tests/readers/hpgl_fixture.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 namespace {
 

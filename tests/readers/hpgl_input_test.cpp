@@ -9,7 +9,7 @@
 #include "readers/hpgl_state.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

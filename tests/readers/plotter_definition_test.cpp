@@ -11,7 +11,7 @@
 #include "platform/byte_image.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/ems.h"
 #include "platform/memory.h"
 #include "readers/read_framework.h"
-#include "ui/block_store.h"
-#include "ui/messages.h"
+#include "core/block_store.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/support/message_capture.h"
 
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 std::vector<captured_message> captured;

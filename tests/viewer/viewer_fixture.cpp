@@ -11,8 +11,8 @@
 #include "gfx/world_window.h"
 #include "platform/video.h"
 #include "tests/gfx/world_test_page.h"
-#include "ui/block_store.h"
-#include "ui/messages.h"
+#include "core/block_store.h"
+#include "core/messages.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 class BlockStoreTest : public testing::Test {
  protected:

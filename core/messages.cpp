@@ -1,5 +1,5 @@
 // The message seam: formatting, the default sink and the fatal exit.
-#include "ui/messages.h"
+#include "core/messages.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,7 +7,7 @@
 //
 // The swap file is unlinked as soon as it is created: the open descriptor
 // keeps it alive, and nothing is left behind however the program ends.
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,8 +20,8 @@
 #include "platform/byte_image.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
-#include "ui/block_store_page.h"
-#include "ui/messages.h"
+#include "core/block_store_page.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Block chains inside one page. A chain whose header claims more bytes than
 // the page holds is treated as ending there, so that a caller who wrote past
 // its block cannot send a walk outside the page.
-#include "ui/block_store_page.h"
+#include "core/block_store_page.h"
 
 #include "platform/byte_image.h"
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 namespace {
 

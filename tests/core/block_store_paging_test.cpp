@@ -16,9 +16,9 @@
 
 #include "platform/ems.h"
 #include "platform/memory.h"
-#include "tests/ui/block_store_fixture.h"
-#include "ui/block_store.h"
-#include "ui/messages.h"
+#include "tests/core/block_store_fixture.h"
+#include "core/block_store.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ui/block_store.h"
+#include "core/block_store.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/memory.h"
-#include "tests/ui/block_store_fixture.h"
+#include "tests/core/block_store_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/ui/block_store_fixture.h"
+#include "tests/core/block_store_fixture.h"
 
 #include <dirent.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/ems.h"
 #include "platform/memory.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 void BlockStoreTest::SetUp() {
   block_store_reset();
