@@ -107,6 +107,10 @@ void message_yield(int window) {
   if (state.sink.yield) state.sink.yield(window);
 }
 
+void message_close() {
+  if (state.sink.close) state.sink.close();
+}
+
 void help_line(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -35,6 +35,7 @@ struct message_sink {
   void (*yield)(int window);                 // see message_yield
   void (*progress)(const char* text);        // the help line's text (help_line, working)
   void (*fatal_text)(const char* text);      // the console line of fatal()
+  void (*close)();                           // see message_close
 };
 
 // Installs `sink` (copied); null restores the default sink.
@@ -56,6 +57,10 @@ int ask_yes_no(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Before a window is drawn over the screen (or, with -1, before a whole-screen
 // change) an open message window must be acknowledged.
 void message_yield(int window);
+
+// Closes an open message window, restoring what it covered; the key reader
+// calls it after every key it returns. Nothing happens when none is open.
+void message_close();
 
 // The help line: one row that says what is going on or what the current item
 // does.
