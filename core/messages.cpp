@@ -23,6 +23,8 @@ namespace {
 struct messages_state {
   message_sink sink{};
   int64_t working_last = 0;
+  bool turning_mark = false;
+  unsigned turns = 0;
 };
 
 messages_state state;
@@ -119,9 +121,33 @@ void help_line(const char* format, ...) {
   if (state.sink.progress) state.sink.progress(text.c_str());
 }
 
+namespace {
+
+void working_with_mark(long done, int64_t percent) {
+  static const char MARKS[] = "-\\|/";
+  const char mark = MARKS[state.turns++ % 4];
+  std::string text = std::string(TXT_WORKING) + " " + mark;
+  if (done == 0) {
+    state.working_last = 0;
+  } else if (percent != 0 && percent != state.working_last) {
+    state.working_last = percent;
+    text += " " + std::to_string(percent) + "%";
+  } else {
+    if (state.sink.progress_mark) state.sink.progress_mark(mark);
+    return;
+  }
+  if (state.sink.progress) state.sink.progress(text.c_str());
+}
+
+}  // namespace
+
 void working(long done, long total) {
   // 64-bit: done * 100 passes 32 bits for files above 21 MB.
   int64_t percent = static_cast<int64_t>(done) * 100 / (static_cast<int64_t>(total) + 1);
+  if (state.turning_mark) {
+    working_with_mark(done, percent);
+    return;
+  }
   std::string text;
   if (percent != 0 && percent != state.working_last) {
     state.working_last = percent;
@@ -136,6 +162,11 @@ void working(long done, long total) {
 }
 
 void working_reset() { state.working_last = 0; }
+
+void working_turning_mark(int on) {
+  state.turning_mark = on != 0;
+  state.turns = 0;
+}
 
 void fatal(const char* format, ...) {
   va_list args;
@@ -156,4 +187,6 @@ void internal_error(int number) { fatal(TXT_INTERNAL_ERROR, number); }
 void messages_reset() {
   state.sink = message_sink{};
   state.working_last = 0;
+  state.turning_mark = false;
+  state.turns = 0;
 }

@@ -36,6 +36,7 @@ struct message_sink {
   void (*progress)(const char* text);        // the help line's text (help_line, working)
   void (*fatal_text)(const char* text);      // the console line of fatal()
   void (*close)();                           // see message_close
+  void (*progress_mark)(int mark);           // redraw only the turning mark of working()
 };
 
 // Installs `sink` (copied); null restores the default sink.
@@ -70,6 +71,11 @@ void help_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // arithmetic wide enough for any file size.
 void working(long done, long total);
 void working_reset();
+// motarnex's turning mark: with it on, every call of working() advances a
+// counter that picks the next of "-\|/"; the help line then reads
+// "working... %c" (done 0), "working... %c %d%%" (a new percentage), and
+// otherwise only the mark is redrawn (the sink's progress_mark).
+void working_turning_mark(int on);
 
 // Shows the text as plain console output and ends the process with exit
 // code 1; the handlers registered with std::atexit run (swap file removal ...).

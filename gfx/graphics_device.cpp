@@ -92,6 +92,7 @@ void graphics_font_set(int glyph_height) {
   screen_state.row_extra = screen_state.row_height - screen_state.glyph_height;
   screen_state.text_columns = screen_state.screen_width / 8;
   screen_state.text_rows = screen_state.screen_height / screen_state.row_height;
+  video_text_grid_set_size(screen_state.text_rows, screen_state.text_columns);
 }
 
 void graphics_enter() {

@@ -161,7 +161,8 @@ void graphics_enter();
 // Back to the 80x25 text screen (43 lines after "43!").
 void graphics_leave();
 // Selects the text glyphs of the graphics page: glyph_height, the row doubling
-// on pages of 50 or more text rows, row_extra, text_rows, text_columns.
+// on pages of 50 or more text rows, row_extra, text_rows, text_columns; the
+// screen record gets that many rows and columns, empty.
 void graphics_font_set(int glyph_height);
 
 void write_mode_2_on();
@@ -193,6 +194,8 @@ void gfx_rect(int x1, int y1, int x2, int y2);
 void gfx_xor_rect(int x1, int y1, int x2, int y2);
 void gfx_xor_crosshair(int x, int y);  // across the drawing area
 // One glyph at byte column `column` (x = 8 x column), its bottom line at y.
+// A glyph that fills a text cell of the page also goes into the screen
+// record (platform/video.h); gfx_fill_rect clears the cells it covers.
 void gfx_char(int column, int y, int ch);
 void gfx_text(int x, int y, const char* text);
 void gfx_printf(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -213,7 +216,8 @@ void gfx_text_cursor(int row, int column);
 
 struct screen_rect;  // saved pixels, kept in blocks of the paged block store
 // Null when nothing of the rectangle is on the page, memory is short or it
-// needs more than 7 strips.
+// needs more than 7 strips. The screen record of the text cells inside the
+// rectangle is saved and restored with the pixels.
 screen_rect* rect_save(int x1, int y1, int x2, int y2);
 // 1 when written back; 0 for a null handle, a released one or a rectangle
 // wholly off the page. With `release` the blocks are freed at once (the

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "gfx/graphics_device.h"
 #include "platform/video.h"
@@ -100,6 +101,19 @@ inline void trace_inside(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t 
     }
   }
 }
+
+// The screen record beside the page (platform/video.h): a glyph drawn
+// into a whole text cell of the page writes the cell; a filled rectangle
+// (x1 <= x2, y1 <= y2, already clipped) clears the cells it covers.
+void record_glyph(int column, int y, int ch);
+void record_clear(int x1, int y1, int x2, int y2);
+// The cells wholly inside a saved rectangle, and putting them back.
+struct record_cells {
+  int row = 0, column = 0, rows = 0, columns = 0;
+  std::vector<uint8_t> codes;
+};
+void record_save(int x1, int y1, int x2, int y2, record_cells& out);
+void record_restore(const record_cells& saved);
 
 // Every message of the device goes through here.
 void device_message(const char* text);

@@ -219,6 +219,7 @@ void gfx_fill_rect(int x1, int y1, int x2, int y2) {
   } else {
     for (int y = y1; y <= y2; ++y) std::memset(row_pixels(y) + x1, value, x2 - x1 + 1);
   }
+  gfx_detail::record_clear(x1, y1, x2, y2);
   video_touch();
 }
 
@@ -282,6 +283,7 @@ void gfx_char(int column, int y, int ch) {
     for (int k = 0; k < repeat; ++k, ++row)
       if (row >= 0 && row < ch_rows) std::memcpy(row_pixels(row) + 8 * column, &pixels, 8);
   }
+  gfx_detail::record_glyph(column, y, ch & 0xFF);
   video_touch();
 }
 

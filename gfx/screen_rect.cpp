@@ -48,6 +48,7 @@ struct screen_rect {
   int strips;
   bool released;
   block_ref blocks[MAX_PLANES][MAX_STRIPS];
+  gfx_detail::record_cells text;  // the screen record of the cells inside
 };
 
 namespace {
@@ -143,6 +144,7 @@ screen_rect* rect_save(int x1, int y1, int x2, int y2) {
       }
     }
   }
+  gfx_detail::record_save(x1, y1, x2, y2, h->text);
   return h;
 }
 
@@ -174,6 +176,7 @@ int rect_restore(screen_rect* h, int release) {
         for (int x = xa; x <= xb; ++x) row[x] = row[x] != 0;
       }
     }
+    gfx_detail::record_restore(h->text);
     video_touch();
     result = 1;
   }

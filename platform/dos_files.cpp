@@ -176,6 +176,20 @@ int dos_ask_critical(int allowed, const char* device) {
   return state.critical(allowed, device);
 }
 
+int dos_critical_allowed(int host_errno) {
+  switch (host_errno) {
+    case EIO: case ENXIO: case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+      return DOS_ALLOW_RETRY | DOS_ALLOW_IGNORE | DOS_ALLOW_FAIL;
+    case ENOSPC: case EDQUOT: case EROFS:
+      return DOS_ALLOW_RETRY | DOS_ALLOW_FAIL;
+    default:
+      return 0;
+  }
+}
+
 int dos_error() { return state.error; }
 const char* dos_error_text() { return state.error_text.c_str(); }
 
@@ -213,10 +227,11 @@ long dos_read(int handle, void* buffer, size_t count) {
       return static_cast<long>(n);
     }
     if (errno == EINTR) continue;
-    if (errno == EIO) {
-      int answer = dos_ask_critical(DOS_ALLOW_RETRY | DOS_ALLOW_IGNORE | DOS_ALLOW_FAIL, f->name.c_str());
-      if (answer == DOS_ANSWER_RETRY) continue;
-      if (answer == DOS_ANSWER_IGNORE) return 0;
+    const int host_error = errno;
+    if (int allowed = dos_critical_allowed(host_error)) {
+      int answer = dos_ask_critical(allowed, f->name.c_str());
+      if (answer == DOS_ANSWER_RETRY && (allowed & DOS_ALLOW_RETRY)) continue;
+      if (answer == DOS_ANSWER_IGNORE && (allowed & DOS_ALLOW_IGNORE)) return 0;
       return dos_fail(DOS_READ_FAULT, "read error on \"" + f->name + "\"");
     }
     return dos_fail_errno(f->name);
@@ -235,16 +250,20 @@ long dos_write(int handle, const void* buffer, size_t count) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EIO) {
-      int answer = dos_ask_critical(DOS_ALLOW_RETRY | DOS_ALLOW_IGNORE | DOS_ALLOW_FAIL, f->name.c_str());
-      if (answer == DOS_ANSWER_RETRY) continue;
-      if (answer == DOS_ANSWER_IGNORE) return static_cast<long>(count);
-      return dos_fail(DOS_WRITE_FAULT, "write error on \"" + f->name + "\"");
+    // A write that makes no progress is a full disk.
+    const int host_error = n == 0 ? ENOSPC : errno;
+    if (int allowed = dos_critical_allowed(host_error)) {
+      int answer = dos_ask_critical(allowed, f->name.c_str());
+      if (answer == DOS_ANSWER_RETRY && (allowed & DOS_ALLOW_RETRY)) continue;
+      if (answer == DOS_ANSWER_IGNORE && (allowed & DOS_ALLOW_IGNORE)) return static_cast<long>(count);
     }
-    if (n == 0 || errno == ENOSPC || errno == EDQUOT) {
+    if (host_error == ENOSPC || host_error == EDQUOT) {
       dos_fail(DOS_DISK_FULL, "the disk is full writing \"" + f->name + "\"");
       return static_cast<long>(done);
     }
+    if (dos_critical_allowed(host_error) & DOS_ALLOW_IGNORE)
+      return dos_fail(DOS_WRITE_FAULT, "write error on \"" + f->name + "\"");
+    errno = host_error;
     return dos_fail_errno(f->name);
   }
   dos_clear_error();

@@ -138,9 +138,12 @@ int dos_wildcard_match(const char* pattern, const char* name);
 const char* dos_temp_dir();
 
 // Disk and device errors that the user may want to retry (a printer that is
-// not ready, a read or write error of the device): the installed handler is
-// asked which of the allowed answers to give. Without a handler the
-// operation fails.
+// not ready; a read or write that fails with EIO, a removed device, a full
+// disk or a read-only medium): the installed handler is asked which of the
+// allowed answers to give, and is asked again after each retry that fails.
+// Without a handler the operation fails. Ignoring a device error makes a
+// read give 0 bytes and a write report every byte written, as DOS does; a
+// full disk and a read-only medium offer only Retry and Fail.
 enum { DOS_ALLOW_RETRY = 1, DOS_ALLOW_IGNORE = 2, DOS_ALLOW_FAIL = 4 };
 enum { DOS_ANSWER_IGNORE = 0, DOS_ANSWER_RETRY = 1, DOS_ANSWER_FAIL = 3 };
 typedef int (*dos_critical_error_handler)(int allowed, const char* device);

@@ -16,3 +16,10 @@ int dos_printer_close(FILE* stream);
 bool dos_is_printer_stream(FILE* stream);
 // Asks the critical-error handler; DOS_ANSWER_FAIL without one.
 int dos_ask_critical(int allowed, const char* device);
+// The answers a failed read or write may be given when the host reports
+// `host_errno`: DOS_ALLOW_* bits, or 0 when it is no device error and
+// simply fails. Device errors (EIO, a removed or missing device) may be
+// retried, ignored or failed; a full disk and a read-only medium only
+// retried (after the user made room or changed the medium) or failed,
+// since ignoring them would lose the data.
+int dos_critical_allowed(int host_errno);

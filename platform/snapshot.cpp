@@ -82,6 +82,54 @@ int video_snapshot_text(const char* path) {
   return ok ? 1 : 0;
 }
 
+
+namespace {
+
+// One line of cells: trailing blanks (and empty cells) dropped.
+void append_line(std::string& out, const uint8_t* codes, int count, int stride) {
+  int end = count;
+  while (end > 0 && (codes[(end - 1) * stride] == ' ' || codes[(end - 1) * stride] == 0)) --end;
+  for (int c = 0; c < end; ++c) utf8_append(out, cp437_to_unicode(codes[c * stride]));
+  out += '\n';
+}
+
+bool write_file(const char* path, const std::string& text) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+std::string video_screen_text_utf8() {
+  std::string out;
+  if (video_mode() == VIDEO_GRAPHICS) {
+    const uint8_t* grid = video_text_grid();
+    const int columns = video_text_grid_columns();
+    for (int r = 0; grid && r < video_text_grid_rows(); ++r) append_line(out, grid + r * columns, columns, 1);
+    return out;
+  }
+  const video_text_cell* cells = video_text_page();
+  const int columns = video_text_columns();
+  for (int r = 0; r < video_text_rows(); ++r)
+    append_line(out, &cells[r * columns].ch, columns, static_cast<int>(sizeof(video_text_cell)));
+  return out;
+}
+
+int video_snapshot_screen_text(const char* path) {
+  if (!path || !*path) return 0;
+  return write_file(path, video_screen_text_utf8()) ? 1 : 0;
+}
+
+int video_snapshot_pair(const char* base) {
+  if (!base || !*base) return 0;
+  const std::string png = std::string(base) + ".PNG", txt = std::string(base) + ".TXT";
+  const int a = video_snapshot_png(png.c_str());
+  const int b = video_snapshot_screen_text(txt.c_str());
+  return a && b ? 1 : 0;
+}
+
 int video_next_print_screen_name(char* name, int size) {
   // Existing files count in any letter case, as the directory is shown to
   // DOS programs without case.
@@ -112,5 +160,6 @@ int video_next_print_screen_name(char* name, int size) {
 int video_print_screen() {
   char name[16];
   if (!video_next_print_screen_name(name, sizeof name)) return 0;
-  return video_snapshot_png(name);
+  name[8] = '\0';  // "SCRNnnnn"
+  return video_snapshot_pair(name);
 }

@@ -39,12 +39,17 @@ struct video_state {
   // yet (see video_touch).
   bool presenter_told = false;
   video_print_screen_handler print_screen = video_print_screen_service;
+  // The screen record of the graphics page (see video_text_grid).
+  std::vector<uint8_t> grid;
+  int grid_rows = 0;
+  int grid_columns = 0;
 };
 
 video_state state;
 
 void clear_text() {
   for (auto& cell : state.text) cell = {' ', 0x07};
+  std::fill(state.grid.begin(), state.grid.end(), 0);
 }
 
 void changed() {
@@ -72,6 +77,7 @@ void video_reset() {
   state.cursor_first = 6;
   state.cursor_last = 7;
   state.print_screen = video_print_screen_service;
+  video_text_grid_set_size(0, 0);
   video_palette_reset();
   changed();
 }
@@ -104,6 +110,17 @@ void video_set_text(int rows) {
 }
 
 int video_mode() { return state.mode; }
+
+void video_text_grid_set_size(int rows, int columns) {
+  state.grid_rows = std::clamp(rows, 0, 4096);
+  state.grid_columns = std::clamp(columns, 0, 4096);
+  state.grid.assign(static_cast<size_t>(state.grid_rows) * state.grid_columns, 0);
+}
+
+uint8_t* video_text_grid() { return state.grid.empty() ? nullptr : state.grid.data(); }
+int video_text_grid_rows() { return state.grid_rows; }
+int video_text_grid_columns() { return state.grid_columns; }
+void video_text_grid_clear() { std::fill(state.grid.begin(), state.grid.end(), 0); }
 
 video_graphics_page& video_page() { return state.page; }
 

@@ -90,6 +90,19 @@ unsigned video_change_count();
 // keyboard, mouse and clock call it while the program waits.
 void video_pump();
 
+// The screen record of the graphics page: the character last drawn into
+// each text cell of the page (0 where none was, or where the cell was
+// cleared since), so that snapshots can say what the screen reads. The
+// graphics device gives its size (the text rows of its glyph height) and
+// keeps it: glyphs drawn into a cell write it, filled rectangles that cover a
+// cell clear it, saved rectangles take their cells along. A mode set empties
+// it. Row 0 is the top row.
+void video_text_grid_set_size(int rows, int columns);
+uint8_t* video_text_grid();  // rows x columns; null when the size is 0
+int video_text_grid_rows();
+int video_text_grid_columns();
+void video_text_grid_clear();
+
 // Snapshots of what the user sees: the page rendered as an RGB PNG, one PNG
 // pixel per page pixel (the text screen drawn with its CP437 font and the
 // hardware cursor; the pixel aspect recorded in the pHYs chunk), and the
@@ -100,7 +113,16 @@ int video_snapshot_png(const char* path);
 int video_snapshot_text(const char* path);
 // The text page as UTF-8 (what video_snapshot_text writes).
 std::string video_text_utf8();
-// The next free SCRNnnnn.PNG in the current directory, as Print Screen does.
+// What the screen reads: the text page in text mode, the screen record on
+// the graphics page; UTF-8, one line per text row ending in "\n", trailing
+// blanks removed. video_snapshot_screen_text writes it (1 or 0).
+std::string video_screen_text_utf8();
+int video_snapshot_screen_text(const char* path);
+// A PNG snapshot and the screen text beside it: `base` + ".PNG" and `base` +
+// ".TXT". 1 when both were written.
+int video_snapshot_pair(const char* base);
+// The next free SCRNnnnn.PNG in the current directory, as Print Screen does,
+// with the screen text as SCRNnnnn.TXT beside it.
 // Numbers start at 0001; names taken in any letter case count as taken.
 int video_print_screen();
 // The name video_print_screen() would write next; 0 when all are taken.
