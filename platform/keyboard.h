@@ -96,9 +96,9 @@ uint8_t keyboard_scan_of_character(uint8_t character);
 // Ctrl Break: the handler runs for Ctrl Pause in the window and for SIGINT
 // (Ctrl C on the terminal). Each leaves the keystroke 0/0 in the buffer as
 // Ctrl Break does on the PC (for SIGINT it appears at the next look at the
-// buffer). Ctrl C in the window is no break. Like the PC's break interrupt it may
-// run asynchronously, from a signal handler: it must only do what is safe
-// there (count a break in an atomic counter, set a flag). Returns the
+// buffer). Ctrl C in the window is no break. Like the PC's break interrupt
+// it may run asynchronously, from a signal handler: it must only do what is
+// safe there (count a break in an atomic counter, set a flag). Returns the
 // previous handler; null removes the handler, and SIGINT has its usual
 // effect (ending the program) again.
 typedef void (*keyboard_break_handler)();
