@@ -106,8 +106,9 @@ struct keyboard_state {
 
 keyboard_state state;
 volatile keyboard_break_handler break_handler = nullptr;
-// Ctrl C typed on the terminal: its ^C keystroke is stored by the main line
-// at the next look at the buffer, never from the signal handler itself.
+// Ctrl C typed on the terminal is the break: its keystroke (0/0, as Ctrl
+// Break leaves) is stored by the main line at the next look at the buffer,
+// never from the signal handler itself.
 std::atomic<int> terminal_breaks{0};
 
 void run_break_handler() {
@@ -150,11 +151,10 @@ uint32_t lookup(int key, int modifiers) {
 
 void store(uint32_t word);
 
-// Stores the ^C keystrokes of terminal breaks, as the PC's keyboard buffer
-// holds one for every Ctrl C.
+// Stores the keystrokes of terminal breaks, one for every Ctrl C.
 bool empty() {
   for (int n = terminal_breaks.load(); n > 0; n = terminal_breaks.load())
-    if (terminal_breaks.compare_exchange_weak(n, n - 1)) store(0x2E03);
+    if (terminal_breaks.compare_exchange_weak(n, n - 1)) store(0x0000);
   return state.head == state.tail;
 }
 
@@ -223,9 +223,9 @@ int keyboard_press(int key, int modifiers) {
     video_print_screen_key();
     return 0;
   }
-  if (key == PC_KEY_PAUSE || (key == PC_KEY_C && ctrl)) {
-    if (key == PC_KEY_PAUSE && !ctrl) return 0;
-    int stored = key == PC_KEY_PAUSE ? keyboard_inject(0, 0) : keyboard_inject(3, 0x2E);
+  if (key == PC_KEY_PAUSE) {
+    if (!ctrl) return 0;
+    int stored = keyboard_inject(0, 0);
     run_break_handler();
     return stored;
   }

@@ -65,8 +65,9 @@ enum pc_modifier {
 // Ctrl, Ctrl over Shift, as on the PC. Pure: no state is touched.
 int keyboard_translate(int key, int modifiers, bios_key* out);
 
-// A physical key was pressed: Ctrl Pause (Ctrl Break) and Ctrl C store their
-// keystroke (0/0 and 3/0x2E) and run the break handler; Print Screen runs the
+// A physical key was pressed: Ctrl Pause (Ctrl Break) stores its keystroke
+// (0/0) and runs the break handler; Ctrl C is a plain keystroke (3/0x2E, the
+// DOS-shell key of the programs), not a break; Print Screen runs the
 // print-screen key of the video module; everything else is translated and
 // stored. Returns 1 when a keystroke was stored.
 int keyboard_press(int key, int modifiers);
@@ -92,12 +93,12 @@ bios_key keyboard_read_standard();
 // (0 when none does), as keyboard_inject_text uses.
 uint8_t keyboard_scan_of_character(uint8_t character);
 
-// Ctrl Break: the handler runs for Ctrl Pause and Ctrl C in the window and
-// for SIGINT (Ctrl C on the terminal). Each leaves its keystroke in the
-// buffer as on the PC: 0/0 for Ctrl Break, 3/0x2E for Ctrl C (for SIGINT
-// it appears at the next look at the buffer). Like the PC's break interrupt it may
-// run asynchronously, from a signal handler: it must only do what is safe
-// there (count a break in an atomic counter, set a flag). Returns the
+// Ctrl Break: the handler runs for Ctrl Pause in the window and for SIGINT
+// (Ctrl C on the terminal). Each leaves the keystroke 0/0 in the buffer as
+// Ctrl Break does on the PC (for SIGINT it appears at the next look at the
+// buffer). Ctrl C in the window is no break. Like the PC's break interrupt
+// it may run asynchronously, from a signal handler: it must only do what is
+// safe there (count a break in an atomic counter, set a flag). Returns the
 // previous handler; null removes the handler, and SIGINT has its usual
 // effect (ending the program) again.
 typedef void (*keyboard_break_handler)();

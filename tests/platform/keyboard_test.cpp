@@ -189,25 +189,25 @@ TEST_F(KeyboardTest, InjectedTextGetsTheScanCodesOfItsKeys) {
 volatile sig_atomic_t breaks = 0;
 void count_break() { breaks = breaks + 1; }
 
-TEST_F(KeyboardTest, CtrlBreakAndCtrlCReachTheHandler) {
+TEST_F(KeyboardTest, CtrlBreakAndTerminalCtrlCReachTheHandler) {
   breaks = 0;
   EXPECT_EQ(keyboard_set_break_handler(count_break), nullptr);
   EXPECT_EQ(keyboard_break_handler_installed(), 1);
   keyboard_press(PC_KEY_PAUSE, C);
-  keyboard_press(PC_KEY_C, C);
+  keyboard_press(PC_KEY_C, C);      // Ctrl C in the window is the shell key, no break
   keyboard_press(PC_KEY_PAUSE, 0);  // Pause alone is no break
-  EXPECT_EQ(breaks, 2);
+  EXPECT_EQ(breaks, 1);
   bios_key k = keyboard_read();
   EXPECT_EQ(k.character, 0);
   EXPECT_EQ(k.scan, 0);
   k = keyboard_read();
   EXPECT_EQ(k.character, 3);
   EXPECT_EQ(k.scan, 0x2E);
-  std::raise(SIGINT);  // Ctrl C on the terminal
-  EXPECT_EQ(breaks, 3);
-  k = keyboard_read();  // its ^C is in the buffer too
-  EXPECT_EQ(k.character, 3);
-  EXPECT_EQ(k.scan, 0x2E);
+  std::raise(SIGINT);  // Ctrl C on the terminal is Ctrl Break
+  EXPECT_EQ(breaks, 2);
+  k = keyboard_read();  // its keystroke is in the buffer too, as Ctrl Break's
+  EXPECT_EQ(k.character, 0);
+  EXPECT_EQ(k.scan, 0);
   EXPECT_EQ(keyboard_key_waiting(), 0);
   EXPECT_EQ(keyboard_set_break_handler(nullptr), count_break);
   EXPECT_EQ(keyboard_break_handler_installed(), 0);

@@ -165,19 +165,22 @@ TEST_F(WindowTest, WindowKeysBecomeBiosKeystrokes) {
 volatile sig_atomic_t window_breaks = 0;
 void count_window_break() { window_breaks = window_breaks + 1; }
 
-TEST_F(WindowTest, CtrlBreakCtrlCAndClosingReachTheBreakHandler) {
+TEST_F(WindowTest, CtrlBreakAndClosingReachTheBreakHandlerCtrlCIsAKey) {
   window_breaks = 0;
   keyboard_set_break_handler(count_window_break);
   key(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
-  key(SDL_SCANCODE_C, KMOD_RCTRL);
+  key(SDL_SCANCODE_C, KMOD_RCTRL);  // the shell key of the programs, no break
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
   video_pump();
-  EXPECT_EQ(window_breaks, 3);
+  EXPECT_EQ(window_breaks, 2);
   keyboard_set_break_handler(nullptr);
   EXPECT_EQ(keyboard_read().scan, 0);
-  EXPECT_EQ(keyboard_read().character, 3);
+  bios_key ctrl_c = keyboard_read();
+  EXPECT_EQ(ctrl_c.character, 3);
+  EXPECT_EQ(ctrl_c.scan, 0x2E);
+  EXPECT_EQ(keyboard_read().scan, 0);  // closing left Ctrl Break's keystroke
 }
 
 TEST_F(WindowTest, MouseMotionAndButtonsWhileFocused) {
