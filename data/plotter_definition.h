@@ -104,9 +104,13 @@ int plotter_whole_digits(const plotter_definition& record);
 // of the full width with its trailing zeros put back stays an exact 64-bit
 // value. Every accepted count keeps the exact-ratio scale below.
 enum { PDF_PRECISION_MAX = 9, PDF_TOTAL_DIGITS_MAX = 18 };
-extern const char* const TXT_PDF_PRECISION_RANGE;  // "Precision must be 0-9"
-extern const char* const TXT_PDF_DIGITS_TOTAL;     // "Whole Digits and Precision ... 18 digits together"
-extern const char* const TXT_PDF_DIGITS_REFUSED;   // "\"%s\": Whole Digits %d and Precision %d cannot be read - %s"
+// "Precision must be 0-9"
+extern const char* const TXT_PDF_PRECISION_RANGE;
+// "Whole Digits and Precision may have at most 18 digits together"
+extern const char* const TXT_PDF_DIGITS_TOTAL;
+// "\"%s\": Whole Digits %d and Precision %d cannot be read - %s" (file name,
+// the counts, one of the two texts above)
+extern const char* const TXT_PDF_DIGITS_REFUSED;
 // Null when a reading can use these counts (as stored: 0 reads as the
 // default), else the message that says what is wrong.
 const char* plotter_digits_fault(int whole_digits, int precision);

@@ -148,8 +148,10 @@ TEST_F(BatchTest, DefinitionsWhoseDigitsCannotBeReadAreRefused) {
     const char* err;
   };
   const Case cases[] = {
-      {2, 70, "\"P.PDF\": Whole Digits 2 and Precision 70 cannot be read - Precision must be 0-9\n"},
-      {2, 25, "\"P.PDF\": Whole Digits 2 and Precision 25 cannot be read - Precision must be 0-9\n"},
+      {2, 70,
+       "\"P.PDF\": Whole Digits 2 and Precision 70 cannot be read - Precision must be 0-9\n"},
+      {2, 25,
+       "\"P.PDF\": Whole Digits 2 and Precision 25 cannot be read - Precision must be 0-9\n"},
       {255, 255,
        "\"P.PDF\": Whole Digits 255 and Precision 255 cannot be read - Precision must be 0-9\n"},
   };

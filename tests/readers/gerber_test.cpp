@@ -454,8 +454,9 @@ TEST_F(GerberTest, AFullListIsFull) {
   install_list(0, rows);
   message_capture capture({1});
   EXPECT_EQ(read("D9*", nm()), 0);
-  EXPECT_EQ(texts(capture), (lines{"L1.GBR block 1: D9* - Aperture code D09 is not in aperture list A",
-                                   "L1.GBR block 1: D9* - list is full"}));
+  EXPECT_EQ(texts(capture),
+            (lines{"L1.GBR block 1: D9* - Aperture code D09 is not in aperture list A",
+                   "L1.GBR block 1: D9* - list is full"}));
 }
 
 // Digit counts no reading can represent are refused before anything is read
@@ -477,7 +478,8 @@ TEST_F(GerberTest, DefinitionsWhoseDigitsCannotBeRead) {
        definition(9, 9, PDF_ZERO_LEADING, PDF_UNITS_MM), {}, 1, {"L1 pad 00 0 1 2"}, {}, none},
       {"precision 9 in inch: 127/5000 nm per digit", "D10*X123456789Y-98425197D03*",
        definition(2, 9), {}, 1, {"L1 pad 00 0 3135802 -2500000"}, {}, none},
-      {"15 whole digits and 3 decimals with trailing zeros", "D10*X000000000000001000Y00000000000000002D03*",
+      {"15 whole digits and 3 decimals with trailing zeros",
+       "D10*X000000000000001000Y00000000000000002D03*",
        definition(15, 3, PDF_ZERO_TRAILING, PDF_UNITS_MM), {}, 1,
        {"L1 pad 00 0 1000000 20000"}, {}, none},
   };
