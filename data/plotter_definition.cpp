@@ -20,6 +20,11 @@ const char* const PDF_CHARSET_NAMES[3] = {"ASCII ", "EBCDIC", "EIA   "};
 const char* const PDF_NO_YES_NAMES[2] = {"No ", "Yes"};
 const char* const TXT_SAVE_PDF_PROMPT = "Filename for saving this plotter definition";
 const char* const TXT_SAVE_PDF_CHANGES = "Do you want to save these plotter definition changes?";
+const char* const TXT_PDF_PRECISION_RANGE = "Precision must be 0-9";
+const char* const TXT_PDF_DIGITS_TOTAL =
+    "Whole Digits and Precision may have at most 18 digits together";
+const char* const TXT_PDF_DIGITS_REFUSED =
+    "\"%s\": Whole Digits %d and Precision %d cannot be read - %s";
 
 static_assert(PLOTTER_DEFINITION_SIZE == 942, "the .PDF image is 942 bytes");
 
@@ -225,7 +230,15 @@ int load_plotter_definition(const char* file_name, plotter_definition* record) {
     return 0;
   }
 
-  bool changed = plotter_definition_upgrade(image) != 0 ||
+  bool upgraded = plotter_definition_upgrade(image) != 0;
+  int whole = image[PDF_AT_WHOLE_DIGITS], precision = image[PDF_AT_PRECISION];
+  if (const char* fault = plotter_digits_fault(whole, precision)) {
+    // Refused before anything is written back: the file stays as it was.
+    dos_fclose(f);
+    message_error(TXT_PDF_DIGITS_REFUSED, name.c_str(), whole, precision, fault);
+    return 0;
+  }
+  bool changed = upgraded ||
                  wanted != static_cast<size_t>(PLOTTER_DEFINITION_SIZE);
   if (changed && writable) {
     if (std::fseek(f, 0, SEEK_SET) != 0 ||
@@ -264,6 +277,36 @@ int plotter_whole_digits(const plotter_definition& record) {
   return record.whole_digits ? record.whole_digits : 2;
 }
 
+const char* plotter_digits_fault(int whole_digits, int precision) {
+  if (precision < 0 || precision > PDF_PRECISION_MAX) return TXT_PDF_PRECISION_RANGE;
+  if (whole_digits < 0) return TXT_PDF_DIGITS_TOTAL;
+  int total = (whole_digits ? whole_digits : 2) + (precision ? precision : 3);
+  if (total > PDF_TOTAL_DIGITS_MAX) return TXT_PDF_DIGITS_TOTAL;
+  return nullptr;
+}
+
+const char* plotter_definition_digits_fault(const plotter_definition& record) {
+  return plotter_digits_fault(record.whole_digits, record.precision);
+}
+
+int plotter_set_whole_digits(plotter_definition* record, int value) {
+  if (const char* fault = plotter_digits_fault(value, record->precision)) {
+    message_error("%s", fault);
+    return 0;
+  }
+  record->whole_digits = static_cast<uint8_t>(value);
+  return 1;
+}
+
+int plotter_set_precision(plotter_definition* record, int value) {
+  if (const char* fault = plotter_digits_fault(record->whole_digits, value)) {
+    message_error("%s", fault);
+    return 0;
+  }
+  record->precision = static_cast<uint8_t>(value);
+  return 1;
+}
+
 reading_scale plotter_scale(const plotter_definition& record, int units) {
   reading_scale s;
   bool inch = units == PDF_UNITS_INCH;
@@ -271,8 +314,13 @@ reading_scale plotter_scale(const plotter_definition& record, int units) {
     s.num = inch ? 25400000 : 1000000;
     return s;
   }
-  // nm per digit: 10^(6 - P) in mm; 254 x 10^(5 - P) in inch.
-  int exponent = (inch ? 5 : 6) - plotter_precision(record);
+  // nm per digit: 10^(6 - P) in mm; 254 x 10^(5 - P) in inch. An accepted
+  // precision keeps the denominator at 10^4 or below; a larger one (refused
+  // wherever a definition comes in) is held at the largest accepted so that
+  // no power can overflow.
+  int precision = plotter_precision(record);
+  if (precision > PDF_PRECISION_MAX) precision = PDF_PRECISION_MAX;
+  int exponent = (inch ? 5 : 6) - precision;
   s.num = inch ? 254 : 1;
   for (int i = 0; i < exponent; ++i) s.num *= 10;
   for (int i = 0; i > exponent; --i) s.den *= 10;

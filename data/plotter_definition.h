@@ -85,7 +85,9 @@ int plotter_definition_upgrade(uint8_t* image);
 
 // Adds the extension "PDF", reads and upgrades the file and writes the
 // upgraded record back in place when anything changed. 1 or 0 (after its
-// message); on 0 `record` is unchanged.
+// message); on 0 `record` is unchanged. A definition whose digit counts no
+// reading can use (plotter_digits_fault) is refused with
+// TXT_PDF_DIGITS_REFUSED, and its file is left as it was.
 int load_plotter_definition(const char* file_name, plotter_definition* record);
 // Writes the record under `file_name` (extension "PDF" added) as version
 // 431. The caller asks for the name (TXT_SAVE_PDF_PROMPT). 1, or 0 after
@@ -96,6 +98,29 @@ int save_plotter_definition(const char* file_name, plotter_definition* record);
 int plotter_precision(const plotter_definition& record);
 int plotter_whole_digits(const plotter_definition& record);
 
+// The digit counts a reading can use. Precision is 0-9 (what one digit of the
+// dialog's field or of a format statement can say); whole digits and
+// precision together, 0 counted as 2 and 3, are at most 18, so that a number
+// of the full width with its trailing zeros put back stays an exact 64-bit
+// value. Every accepted count keeps the exact-ratio scale below.
+enum { PDF_PRECISION_MAX = 9, PDF_TOTAL_DIGITS_MAX = 18 };
+// "Precision must be 0-9"
+extern const char* const TXT_PDF_PRECISION_RANGE;
+// "Whole Digits and Precision may have at most 18 digits together"
+extern const char* const TXT_PDF_DIGITS_TOTAL;
+// "\"%s\": Whole Digits %d and Precision %d cannot be read - %s" (file name,
+// the counts, one of the two texts above)
+extern const char* const TXT_PDF_DIGITS_REFUSED;
+// Null when a reading can use these counts (as stored: 0 reads as the
+// default), else the message that says what is wrong.
+const char* plotter_digits_fault(int whole_digits, int precision);
+// The definition's own counts, checked the same way.
+const char* plotter_definition_digits_fault(const plotter_definition& record);
+// For the reading dialog's "Whole Digits" and "Precision" fields: the value
+// is taken (1), or its message is shown and the record is left alone (0).
+int plotter_set_whole_digits(plotter_definition* record, int value);
+int plotter_set_precision(plotter_definition* record, int value);
+
 // Nanometres per unit of the last digit, exactly: num / den. Inch data with
 // many decimals has a fractional scale (precision 6: 25.4 nm per digit), so
 // the scale is a ratio and only the final coordinate is rounded.
@@ -103,5 +128,6 @@ struct reading_scale {
   int64_t num = 1;
   int64_t den = 1;
 };
+// Meant for a definition plotter_definition_digits_fault accepts.
 reading_scale plotter_scale(const plotter_definition& record, int units);
 double reading_scale_value(const reading_scale& scale);

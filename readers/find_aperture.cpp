@@ -3,6 +3,7 @@
 #include "readers/find_aperture.h"
 
 #include <bitset>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "readers/gerber_parser.h"
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
+#include "readers/read_tokens.h"
 #include "core/messages.h"
 
 namespace {
@@ -23,8 +25,58 @@ struct provisional_state {
 };
 provisional_state provisional;
 
+// The codes the set of this data can hold at all: D codes (negative ones
+// are E codes) are the 16-bit code of a list entry, Quest codes are list
+// positions, tools are rack positions plus one (Quest NC data: the tool
+// number is the position; T0 there selects nothing, as in all NC data).
+struct code_range {
+  int64_t low;
+  int64_t high;
+};
+
+code_range codes_the_set_can_hold() {
+  if (reading.nc_data) {
+    return code_range{1, reading.quest_data ? RACK_MAX - 1 : RACK_MAX};
+  }
+  if (reading.quest_data) return {0, APERTURE_LIST_MAX - 1};
+  return {INT16_MIN, INT16_MAX};
+}
+
+// The number of a code as read; a number too long for the token reader is
+// held at its limit, and said so.
+void code_number_text(char* out, size_t size, int64_t number) {
+  const char* beyond = number >= TOKEN_VALUE_LIMIT    ? " or more"
+                       : number <= -TOKEN_VALUE_LIMIT ? " or less"
+                                                      : "";
+  std::snprintf(out, size, "%02lld%s", static_cast<long long>(number), beyond);
+}
+
+// A code no entry of the set can hold: reported as out of range, with the
+// range, and never offered for adding.
+void report_out_of_range(int64_t code, code_range range) {
+  char number[48];
+  if (reading.nc_data) {
+    code_number_text(number, sizeof number, code);
+    report_read_error(READ_ERROR_ORDINARY, "Tool T%s is out of range (T%lld-T%lld)", number,
+                      static_cast<long long>(range.low), static_cast<long long>(range.high));
+  } else if (reading.quest_data) {
+    code_number_text(number, sizeof number, code);
+    report_read_error(READ_ERROR_ORDINARY, "Aperture code I%s is out of range (I%lld-I%lld)",
+                      number, static_cast<long long>(range.low),
+                      static_cast<long long>(range.high));
+  } else {
+    // The token reader holds numbers within +-TOKEN_VALUE_LIMIT, so the
+    // magnitude of an E code cannot overflow.
+    bool e_code = code < 0;
+    code_number_text(number, sizeof number, e_code ? -code : code);
+    report_read_error(READ_ERROR_ORDINARY, "Aperture code %c%s is out of range (at most %c%lld)",
+                      e_code ? 'E' : 'D', number, e_code ? 'E' : 'D',
+                      e_code ? -static_cast<long long>(range.low)
+                             : static_cast<long long>(range.high));
+  }
+}
+
 int find_list_code(const uint8_t* list, int code) {
-  if (code < INT16_MIN || code > INT16_MAX) return -1;
   for (int p = set_count(list) - 1; p >= 0; --p) {
     if (get_i16(aperture_entry_at(list, p) + APE_CODE) == code) return p;
   }
@@ -86,12 +138,10 @@ int add_to_list(int code) {
   }
   aperture_entry e;
   e.type_byte = wa.exposure == EXPOSE_FLASH ? APT_ROUND : APT_DRAW;
-  e.code = static_cast<int16_t>(code);
+  e.code = static_cast<int16_t>(code);  // within the 16-bit range (find_aperture)
   e.secondary = static_cast<int16_t>(old_count + 1);
   e.r90 = static_cast<int16_t>(old_count);
-  // A code that no entry can hold counts as a full list.
-  int position =
-      code < INT16_MIN || code > INT16_MAX ? -2 : aperture_list_append(reading.set, e, units);
+  int position = aperture_list_append(reading.set, e, units);
   if (position == -2) {
     report_read_error(READ_ERROR_ORDINARY, "list is full");
     return -1;
@@ -120,14 +170,20 @@ int add_to_rack(int code) {
     case RACK_GROW_NO_MEMORY:
       out_of_memory();
       return -1;
-    default:  // a tool number below 1 cannot be added
+    default:  // not reached: find_aperture passes only tools the rack can hold
       return -1;
   }
 }
 
 }  // namespace
 
-int find_aperture(int code) {
+int find_aperture(int64_t number) {
+  code_range range = codes_the_set_can_hold();
+  if (number < range.low || number > range.high) {
+    report_out_of_range(number, range);
+    return -1;
+  }
+  int code = static_cast<int>(number);
   int position = lookup(code);
   if (position >= 0) return position;
   report_missing(code);

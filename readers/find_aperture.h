@@ -4,8 +4,13 @@
 // settled by their first use).
 #pragma once
 
-// Position in the current aperture set, or -1 when reading must stop.
-int find_aperture(int code);
+#include <cstdint>
+
+// Position in the current aperture set for a code as read from the data, or
+// -1 when reading must stop. A code that no entry of the set can hold (D
+// codes beyond 16 bits, Quest positions and tools beyond 254) is reported as
+// out of range, without the question to add it.
+int find_aperture(int64_t code);
 
 // Whether `position` of `set` was added in this run with a type still to be
 // settled by its first use, and settling it (Draw or Round).

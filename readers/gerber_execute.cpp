@@ -255,6 +255,13 @@ int scaled_number(int has_number, int trailing, int64_t* nm) {
   return 1;
 }
 
+void report_nothing_selected() {
+  // Drill and rout data select tools, not apertures.
+  report_read_error(READ_ERROR_ORDINARY, "%s",
+                    reading.nc_data ? "no tool selected - not drawn"
+                                    : "no aperture selected - not drawn");
+}
+
 int set_x(int has_number) { return coordinate('X', has_number, wa.origin_x, wa.cur_x, &wa.new_x); }
 int set_y(int has_number) { return coordinate('Y', has_number, wa.origin_y, wa.cur_y, &wa.new_y); }
 
@@ -281,7 +288,7 @@ int execute_block() {
     return 1;
   }
   if (wa.aperture < 0 && wa.exposure != EXPOSE_OFF) {
-    report_read_error(READ_ERROR_ORDINARY, "no aperture selected - not drawn");
+    report_nothing_selected();
   } else if (wa.exposure == EXPOSE_ON) {
     ok = execute_draw();
   } else if (wa.exposure == EXPOSE_FLASH) {

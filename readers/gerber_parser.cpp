@@ -21,7 +21,7 @@ word_address_state wa;
 namespace {
 
 const char* const TXT_SYNTAX = "Syntax error - proceeding";
-const char* const TXT_IGNORING_CODE = "ignoring code %c%02d";
+const char* const TXT_IGNORING_CODE = "ignoring code %c%02lld";
 const char* const TXT_SKIPPING_HEADER = "skipping header info";
 
 bool line_feed_ends_block() {
@@ -131,7 +131,9 @@ void text_mode(int mode) {
 }
 
 void g_code() {
-  int code = letter_number() ? token_int() : 0;
+  // The code as read (token_int would hold a long one at 32 bits and name
+  // another code in the message).
+  int64_t code = letter_number() ? token.value : 0;
   switch (code) {
     case 0:
       if (reading.nc_data) {
@@ -167,7 +169,7 @@ void g_code() {
       if (reading.nc_data) {
         reading.rout_mode = 0;
       } else {
-        report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', code);
+        report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', static_cast<long long>(code));
       }
       break;
     case 54:
@@ -205,7 +207,7 @@ void g_code() {
       wa.origin_from_block = 1;
       break;
     default:
-      report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', code);
+      report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', static_cast<long long>(code));
       break;
   }
 }
@@ -217,7 +219,7 @@ void d_code_word() {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
     return;
   }
-  int code = token_int();
+  int64_t code = token.value;  // as read: find_aperture checks its range
   switch (code) {
     case 1:
       wa.exposure = EXPOSE_ON;
@@ -245,7 +247,7 @@ void d_code_word() {
         return;
       }
       wa.aperture = position;
-      wa.aperture_code = code;
+      wa.aperture_code = static_cast<int>(code);
       break;
     }
   }
@@ -255,11 +257,11 @@ namespace {
 
 int end_of_data(int code);
 
-void rout_exposure(int code, int exposure) {
+void rout_exposure(int64_t code, int exposure) {
   if (reading.rout_mode) {
     wa.exposure = exposure;
   } else {
-    report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', code);
+    report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
   }
 }
 
@@ -267,16 +269,16 @@ void rout_exposure(int code, int exposure) {
 
 int m_code_word() {
   if (!letter_number()) return 1;
-  int code = token_int();
+  int64_t code = token.value;
   switch (code) {
     case 0:
     case 1:
       break;
     case 2:
-      if (!reading.nc_data) return end_of_data(code);
+      if (!reading.nc_data) return end_of_data(static_cast<int>(code));
       break;
     case 30:
-      return end_of_data(code);
+      return end_of_data(static_cast<int>(code));
     case 15:
       rout_exposure(code, EXPOSE_ON);
       break;
@@ -311,11 +313,11 @@ int m_code_word() {
       if (reading.nc_data) {
         wa.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
       } else {
-        report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', code);
+        report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
       }
       break;
     default:
-      report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', code);
+      report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
       break;
   }
   return 1;
@@ -361,7 +363,7 @@ void percent_block() {
     if (s == 'S') {
       plotter_definition& d = *reading.definition;
       uint8_t zero = d.zero_suppression, abs_inc = d.abs_inc;
-      uint8_t whole = d.whole_digits, precision = d.precision;
+      int64_t whole = d.whole_digits, precision = d.precision;
       for (;;) {
         int t = next_token();
         if (t == TOKEN_END || t == '%') break;
@@ -383,22 +385,33 @@ void percent_block() {
             break;
           case 'X':
           case 'Y':
-            if (letter_number() && !token.decimal && token.value >= 0 && token.value <= 2559) {
-              whole = static_cast<uint8_t>(token.value / 10);
-              precision = static_cast<uint8_t>(token.value % 10);
+            if (letter_number() && !token.decimal && token.value >= 0) {
+              whole = token.value / 10;
+              precision = token.value % 10;
             }
             break;
           default:
             break;
         }
       }
+      // The counts are checked before they reach the definition: the
+      // numbers that follow cannot be read in a format the reading cannot
+      // represent, so reading stops.
+      int whole_checked = whole > PDF_TOTAL_DIGITS_MAX ? PDF_TOTAL_DIGITS_MAX + 1
+                                                       : static_cast<int>(whole);
+      if (const char* fault = plotter_digits_fault(whole_checked, static_cast<int>(precision))) {
+        report_read_error(READ_ERROR_ORDINARY, "format with %lld whole digits cannot be read - %s",
+                          static_cast<long long>(whole), fault);
+        wa.stop = 1;
+        return;
+      }
       if (zero != d.zero_suppression || abs_inc != d.abs_inc || whole != d.whole_digits ||
           precision != d.precision) {
         report_read_error(READ_ERROR_ORDINARY, "switching to embedded data format");
         d.zero_suppression = zero;
         d.abs_inc = abs_inc;
-        d.whole_digits = whole;
-        d.precision = precision;
+        d.whole_digits = static_cast<uint8_t>(whole);
+        d.precision = static_cast<uint8_t>(precision);
         int aperture = wa.aperture, code = wa.aperture_code, asked = wa.asked_full_circle;
         word_address_setup();
         wa.aperture = aperture;
@@ -454,7 +467,7 @@ void t_word() {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
     return;
   }
-  int tool = token_int();
+  int64_t tool = token.value;  // as read: find_aperture checks its range
   if (reading.rout_mode) wa.exposure = EXPOSE_OFF;
   if (tool == 0) {
     wa.pending = 0;
@@ -466,7 +479,7 @@ void t_word() {
     return;
   }
   wa.aperture = position;
-  wa.aperture_code = tool;
+  wa.aperture_code = static_cast<int>(tool);
 }
 
 // R and A of NC data: rout mode and the radius of the next arc.

@@ -45,7 +45,7 @@ int draw_character(text_pen& pen, int ch, int k) {
     int32_t y = to_coordinate(pen.start_y + px * s + py * c);
     if (st.pen == STROKE_PEN_DOWN && wa.text_mode == TEXT_DRAWN) {
       if (wa.aperture < 0) {
-        if (!pen.warned) report_read_error(READ_ERROR_ORDINARY, "no aperture selected - not drawn");
+        if (!pen.warned) report_nothing_selected();
         pen.warned = 1;
       } else if (!store_record(reading.layer, pen.x, pen.y, x, y, wa.aperture, KIND_TRACES, 0,
                                0)) {

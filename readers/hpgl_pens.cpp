@@ -1,6 +1,8 @@
 // HPGL pens: selection, the check against the aperture set, adding pens.
 #include "readers/hpgl_pens.h"
 
+#include <cstdint>
+
 #include "aper/round.h"
 #include "data/aperture_list.h"
 #include "data/aperture_margin.h"
@@ -23,6 +25,19 @@ void report_missing(int pen) {
   } else {
     hpgl_report("Aperture code %c%02d is not in aperture list %s", 'P', pen,
                 aperture_set_letter(reading.set));
+  }
+}
+
+// A pen beyond what any list or rack can hold: said so, never offered for
+// adding. Numbers are held at 32 bits when read, so the largest may stand
+// for more.
+void report_out_of_range(int pen) {
+  const char* more = pen == INT32_MAX ? " or more" : "";
+  if (reading_rack()) {
+    hpgl_report("Tool T%02d%s is out of range (T1-T%d)", pen, more, RACK_MAX);
+  } else {
+    hpgl_report("Aperture code %c%02d%s is out of range (%c1-%c%d)", 'P', pen, more, 'P', 'P',
+                APERTURE_LIST_MAX);
   }
 }
 
@@ -65,19 +80,7 @@ int add_pens(int pen) {
   return 1;
 }
 
-}  // namespace
-
-void select_pen(double number) {
-  int32_t pen = hpgl_integer(number);
-  if (pen < 1) {
-    pen_up();
-    return;
-  }
-  const uint8_t* set = aperture_set(reading.set);
-  if (set && set_count(set) >= pen) {
-    hpgl.pen_position = pen - 1;
-    return;
-  }
+void add_missing_pen(int pen) {
   report_missing(pen);
   if (reading.add_decision != ADD_YES &&
       ask_yes_no("Do you want to automatically add to the list?") == 1) {
@@ -93,6 +96,26 @@ void select_pen(double number) {
     } else {
       hpgl_report("Added to list");
     }
+  }
+}
+
+}  // namespace
+
+void select_pen(double number) {
+  int32_t pen = hpgl_integer(number);
+  if (pen < 1) {
+    pen_up();
+    return;
+  }
+  const uint8_t* set = aperture_set(reading.set);
+  if (set && set_count(set) >= pen) {
+    hpgl.pen_position = pen - 1;
+    return;
+  }
+  if (pen > (reading_rack() ? RACK_MAX : APERTURE_LIST_MAX)) {
+    report_out_of_range(pen);
+  } else {
+    add_missing_pen(pen);
   }
   // A pen the records cannot name keeps the pen before it.
   if (pen <= HPGL_PEN_MAX) hpgl.pen_position = pen - 1;

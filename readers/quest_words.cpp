@@ -23,14 +23,14 @@ int number_follows() {
 void syntax_error() { report_read_error(READ_ERROR_ORDINARY, "Syntax error - proceeding"); }
 
 void select_aperture() {
-  int code = number_follows() ? token_int() : 0;
+  int64_t code = number_follows() ? token.value : 0;  // as read: find_aperture checks it
   int position = find_aperture(code);
   if (position < 0) {
     wa.stop = 1;
     return;
   }
   wa.aperture = position;
-  wa.aperture_code = code;
+  wa.aperture_code = static_cast<int>(code);
 }
 
 void mode_code() {

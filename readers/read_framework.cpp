@@ -85,6 +85,11 @@ int release_layer_for_reading(int layer) {
 int read_layer_file(int layer, int format, plotter_definition* definition) {
   const input_format_info* info = input_format_of(format);
   if (!layer_index_valid(layer) || !info || !info->parse || !definition) return -1;
+  if (const char* fault = plotter_definition_digits_fault(*definition)) {
+    message_error("Whole Digits %d and Precision %d cannot be read - %s", definition->whole_digits,
+                  definition->precision, fault);
+    return -1;
+  }
   std::string name = layer_file_name(layer);
   std::string ends = info->block_ends;
   if (format == FORMAT_GERBER && definition->character_set == PDF_CHARSET_EIA) ends += '\n';

@@ -80,7 +80,8 @@ int read_layers(const reading_run& run, const layer_job* jobs, int count, int* r
 void reading_begin_run(const reading_run& run);
 void reading_end_run();
 
-// Reads the layer's file. 1 read completely, 0 stopped, -1 refused.
+// Reads the layer's file. 1 read completely, 0 stopped, -1 refused (also a
+// definition whose digit counts cannot be read, after its message).
 int read_layer_file(int layer, int format, plotter_definition* definition);
 
 // The layer's data are released for reading: 1 done (or nothing to release),

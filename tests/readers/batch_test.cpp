@@ -137,6 +137,34 @@ TEST_F(BatchTest, BadDefinitionFilesAreMessagesNotCrashes) {
   EXPECT_EQ(m.err, "error reading \"NONE.PDF\"\n");
 }
 
+// Precision 70 used to divide by zero at the first coordinate, precision 25
+// to store the pad at (0,0).
+TEST_F(BatchTest, DefinitionsWhoseDigitsCannotBeReadAreRefused) {
+  write_apr("L.APR", {{10, 1, 1000}});
+  tmp_.write("a.gbr", "D10*X1Y1D03*");
+  struct Case {
+    int whole;
+    int precision;
+    const char* err;
+  };
+  const Case cases[] = {
+      {2, 70,
+       "\"P.PDF\": Whole Digits 2 and Precision 70 cannot be read - Precision must be 0-9\n"},
+      {2, 25,
+       "\"P.PDF\": Whole Digits 2 and Precision 25 cannot be read - Precision must be 0-9\n"},
+      {255, 255,
+       "\"P.PDF\": Whole Digits 255 and Precision 255 cannot be read - Precision must be 0-9\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.precision);
+    write_pdf("P.PDF", c.whole, c.precision, 0);
+    outcome o = run("--apr L.APR --pdf P a.gbr --dump -");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
 TEST_F(BatchTest, BadUsage) {
   const char* cases[] = {"", "--format", "--format gif a.gbr", "--frobnicate a.gbr",
                          "--dump"};

@@ -295,6 +295,14 @@ TEST_F(GerberTest, FormatStatements) {
       {"three-digit formats", "%FSLAX123Y123*%D10*X1Y1D03*", definition(), {}, 1,
        {"L1 pad 00 0 25400 25400"},
        {"L1.GBR block 1: %FSLAX123Y123* - switching to embedded data format"}, {}},
+      {"a format with more digits than a reading can represent stops the file",
+       "D10*X1Y1D03*%FSLAX159Y159*%X2Y2D03*", definition(), {1}, 0, {"L1 pad 00 0 25400 25400"},
+       {"L1.GBR block 3: %FSLAX159Y159* - format with 15 whole digits cannot be ",
+        "read - Whole Digits and Precision may have at most 18 digits together"},
+       {"Do partial plot?"}},
+      {"9 whole digits and precision 9 are read", "%FSLAX99Y99*%D10*X25400Y1D03*", definition(),
+       {}, 1, {"L1 pad 00 0 645 0"},
+       {"L1.GBR block 1: %FSLAX99Y99* - switching to embedded data format"}, {}},
       {"other percent blocks are skipped", "%MOIN*%%ADD10C,0.010*%D10*X1Y1D03*", nm(), {}, 1,
        {"L1 pad 00 0 1 1"},
        {"L1.GBR block 1: %MOIN* - skipping header info",
@@ -400,6 +408,82 @@ TEST_F(GerberTest, MissingCodesAreAddedOnRequest) {
   EXPECT_EQ(e.type(), APT_DRAW);
   EXPECT_EQ(e.x(), 0);
   EXPECT_EQ(list[SET_STATUS] & APERTURE_LIST_CHANGED, APERTURE_LIST_CHANGED);
+}
+
+// A D code is the 16-bit code of a list entry: one beyond it is reported
+// as out of range, as read, and never offered for adding (Yes is ready as
+// the answer and never asked for).
+TEST_F(GerberTest, CodesNoListCanHoldAreOutOfRange) {
+  const lines partial = {"Do partial plot?"};
+  const Case cases[] = {
+      {"D32768", "D32768*", nm(), {1, 1}, 0, {},
+       {"L1.GBR block 1: D32768* - Aperture code D32768 is out of range (at most ", "D32767)"},
+       partial},
+      {"E32769", "D-32769*", nm(), {1, 1}, 0, {},
+       {"L1.GBR block 1: D-32769* - Aperture code E32769 is out of range (at most ",
+        "E32768)"},
+       partial},
+      {"the most negative 32-bit number", "D-2147483648*", nm(), {1, 1}, 0, {},
+       {"L1.GBR block 1: D-2147483648* - Aperture code E2147483648 is out of range ",
+        "(at most E32768)"},
+       partial},
+      {"beyond 32 bits", "D4294967306*", nm(), {1, 1}, 0, {},
+       {"L1.GBR block 1: D4294967306* - Aperture code D4294967306 is out of range ",
+        "(at most D32767)"},
+       partial},
+      {"beyond what a number can hold", "D99999999999999999999*", nm(), {1, 1}, 0, {},
+       {"L1.GBR block 1: D99999999999999999999* - Aperture code ",
+        "D4000000000000000000 or more is out of range (at most D32767)"},
+       partial},
+      {"E32768 is a code a list can hold", "D-32768*X1Y1D03*", nm(), {1}, 1,
+       {"L1 pad 00 3 1 1"},
+       {"L1.GBR block 1: D-32768* - Aperture code E32768 is not in aperture list A",
+        "L1.GBR block 1: D-32768* - Added to list"},
+       {"Do you want to automatically add to the list?"}},
+      {"G and M codes are named as read", "G4294967297*M99999999999*", nm(), {}, 1, {},
+       {"L1.GBR block 1: G4294967297* - ignoring code G4294967297",
+        "L1.GBR block 2: M99999999999* - ignoring code M99999999999"},
+       {}},
+  };
+  for (const Case& c : cases) run(c);
+}
+
+TEST_F(GerberTest, AFullListIsFull) {
+  std::vector<list_row> rows;
+  for (int p = 0; p < APERTURE_LIST_MAX; ++p) rows.push_back({10 + p, APT_ROUND, 1000});
+  install_list(0, rows);
+  message_capture capture({1});
+  EXPECT_EQ(read("D9*", nm()), 0);
+  EXPECT_EQ(texts(capture),
+            (lines{"L1.GBR block 1: D9* - Aperture code D09 is not in aperture list A",
+                   "L1.GBR block 1: D9* - list is full"}));
+}
+
+// Digit counts no reading can represent are refused before anything is read
+// (precision 70 divided by zero, precision 25 overflowed the scale).
+TEST_F(GerberTest, DefinitionsWhoseDigitsCannotBeRead) {
+  const lines none;
+  const Case cases[] = {
+      {"precision 70", "D10*X1Y1D03*", definition(2, 70), {}, -1, {},
+       {"Whole Digits 2 and Precision 70 cannot be read - Precision must be 0-9"}, none},
+      {"precision 25", "D10*X1Y1D03*", definition(2, 25), {}, -1, {},
+       {"Whole Digits 2 and Precision 25 cannot be read - Precision must be 0-9"}, none},
+      {"whole 255, precision 255", "D10*X1Y1D03*", definition(255, 255), {}, -1, {},
+       {"Whole Digits 255 and Precision 255 cannot be read - Precision must be 0-9"}, none},
+      {"16 whole digits and 3 decimals", "D10*X1Y1D03*", definition(16, 3), {}, -1, {},
+       {"Whole Digits 16 and Precision 3 cannot be read - Whole Digits and Precision "
+        "may have at most 18 digits together"},
+       none},
+      {"precision 9 in mm: a thousandth of a nanometre per digit", "D10*X1499Y1500D03*",
+       definition(9, 9, PDF_ZERO_LEADING, PDF_UNITS_MM), {}, 1, {"L1 pad 00 0 1 2"}, {}, none},
+      {"precision 9 in inch: 127/5000 nm per digit", "D10*X123456789Y-98425197D03*",
+       definition(2, 9), {}, 1, {"L1 pad 00 0 3135802 -2500000"}, {}, none},
+      {"15 whole digits and 3 decimals with trailing zeros",
+       "D10*X000000000000001000Y00000000000000002D03*",
+       definition(15, 3, PDF_ZERO_TRAILING, PDF_UNITS_MM), {}, 1,
+       {"L1 pad 00 0 1000000 20000"}, {}, none},
+  };
+  for (const Case& c : cases) run(c);
 }
 
 TEST_F(GerberTest, AMissingListIsGeneratedWithProvisionalTypes) {

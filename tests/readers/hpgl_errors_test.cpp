@@ -131,8 +131,15 @@ TEST_F(HpglTest, PensMissingFromTheList) {
        {"Do you want to generate it from the input data?"}, -1},
       {"beyond any list", 2, "SP3;SP300;PD10,0;", {1},
        {"L1.GBR(1): Aperture code P03 is not in aperture list A", "L1.GBR(1): Added to list",
-        "L1.GBR(1): Aperture code P300 is not in aperture list A", "L1.GBR(1): list is full"},
+        "L1.GBR(1): Aperture code P300 is out of range (P1-P254)"},
        {"Do you want to automatically add to the list?"}, 3},
+      {"beyond any list is never offered for adding", 2, "SP300;PD10,0;", {1},
+       {"L1.GBR(1): Aperture code P300 is out of range (P1-P254)"}, {}, 2},
+      {"a pen number held at 32 bits", 2, "SP99999999999;", {1},
+       {"L1.GBR(1): Aperture code P2147483647 or more is out of range (P1-P254)"}, {}, 2},
+      {"the last pen a list holds is added", 2, "SP254;", {1},
+       {"L1.GBR(1): Aperture code P254 is not in aperture list A", "L1.GBR(1): Added to list"},
+       {"Do you want to automatically add to the list?"}, 254},
   };
   for (const pen_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +204,16 @@ TEST_F(HpglTest, PensOfARackLayerAreDrills) {
     EXPECT_EQ(e.type_byte & 0x0F, APT_DRILL);
   }
   EXPECT_EQ(records(), lines{"L1 trace 00 3 0 0 250000 0"});
+}
+
+TEST_F(HpglTest, PensNoRackCanHoldAreOutOfRange) {
+  install_rack(2);
+  layer_table[0].aperture_set = RACK_SET;
+  message_capture capture({1});
+  read_hpgl("SP255;PD10,0;");
+  EXPECT_EQ(texts(capture), lines{"L1.GBR(1): Tool T255 is out of range (T1-T254)"});
+  EXPECT_EQ(capture.questions(), lines{});
+  EXPECT_EQ(set_count(aperture_set(RACK_SET)), 2);
 }
 
 int key_presses = 0;

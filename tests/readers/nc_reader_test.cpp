@@ -190,16 +190,44 @@ TEST_F(NcTest, MissingToolsExtendTheRack) {
   EXPECT_EQ(decode_rack_entry(rack_entry_at(drill_rack(), 4)).diameter, 0);
 }
 
-TEST_F(NcTest, ToolsBeyondAFullRackStopTheFile) {
+// No rack holds more than 254 drills: T255 is out of range, not a reason to
+// ask for adding it.
+TEST_F(NcTest, ToolsNoRackCanHoldStopTheFile) {
   release_layer_storage(0);
   layer_table[0].aperture_set = RACK_SET;
   install_rack(3);
   message_capture capture({1, 0});
   EXPECT_EQ(read("T1\nX1Y1\nT255\nX2Y2\n", nm(), 0, FORMAT_DRILL), 0);
-  EXPECT_EQ(texts(capture), (lines{"L1.GBR block 3: T255 - Tool T255 is not in the drill rack",
-                                   "L1.GBR block 3: T255 - rack is full"}));
-  EXPECT_EQ(capture.questions(),
-            (lines{"Do you want to automatically add to the list?", "Do partial plot?"}));
+  EXPECT_EQ(texts(capture),
+            (lines{"L1.GBR block 3: T255 - Tool T255 is out of range (T1-T254)"}));
+  EXPECT_EQ(capture.questions(), (lines{"Do partial plot?"}));
+}
+
+// Tool numbers no rack can hold are reported as out of range and never
+// offered for adding (Yes is ready as the answer, and never asked for); a
+// hole without a tool names the tool.
+TEST_F(NcTest, ToolsOutOfRangeAndNoToolSelected) {
+  const Case cases[] = {
+      {"T300", "T1\nX1Y1\nT300\nX2Y2\n", FORMAT_DRILL, nm(), {"L1 pad 00 0 1 1"},
+       {"L1.GBR block 3: T300 - Tool T300 is out of range (T1-T254)"}, {1, 1},
+       {"Do partial plot?"}, 0},
+      {"a negative tool says why reading stops", "T-2\nX1Y1\n", FORMAT_DRILL, nm(), {},
+       {"L1.GBR block 1: T-2 - Tool T-2 is out of range (T1-T254)"}, {1, 1},
+       {"Do partial plot?"}, 0},
+      {"beyond 32 bits: the number as read", "T4294967297\n", FORMAT_ROUT, nm(), {},
+       {"L1.GBR block 1: T4294967297 - Tool T4294967297 is out of range (T1-T254)"}, {1, 1},
+       {"Do partial plot?"}, 0},
+      {"the largest tool a rack holds is added", "T254\nX1Y1\n", FORMAT_DRILL, nm(),
+       {"L1 pad 00 253 1 1"},
+       {"L1.GBR block 1: T254 - Tool T254 is not in the drill rack",
+        "L1.GBR block 1: T254 - Added to list"},
+       {1}, {"Do you want to automatically add to the list?"}},
+      {"a hole without a tool", "X1Y1\n", FORMAT_DRILL, nm(), {},
+       {"L1.GBR block 1: X1Y1 - no tool selected - not drawn"}},
+      {"a rout path without a tool", "G01X1Y1\n", FORMAT_ROUT, nm(), {},
+       {"L1.GBR block 1: G01X1Y1 - no tool selected - not drawn"}},
+  };
+  for (const Case& c : cases) run(c);
 }
 
 TEST_F(NcTest, AMissingRackIsMadeWhileReading) {

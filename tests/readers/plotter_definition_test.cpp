@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +246,89 @@ TEST_F(PlotterDefinitionTest, BadFilesGiveTheirMessageAndKeepTheRecord) {
     std::snprintf(want, sizeof want, c.message, path.c_str());
     EXPECT_EQ(capture.texts(), std::vector<std::string>{want});
     EXPECT_EQ(d.precision, 7);
+  }
+}
+
+// Digit counts no reading can represent are refused when loading: the
+// message names them and the rule, the record is kept, and the file is not
+// upgraded in place.
+TEST_F(PlotterDefinitionTest, DigitCountsNoReadingCanUseAreRefused) {
+  struct Case {
+    int version;
+    int whole;
+    int precision;
+    const char* fault;  // null: accepted
+  };
+  const char* precision = "Precision must be 0-9";
+  const char* total = "Whole Digits and Precision may have at most 18 digits together";
+  const Case cases[] = {
+      {431, 2, 70, precision}, {431, 255, 255, precision}, {431, 2, 25, precision},
+      {431, 2, 10, precision}, {427, 16, 3, total},        {431, 0, 16, precision},
+      {431, 16, 0, total},     {431, 255, 3, total},       {431, 9, 9, nullptr},
+      {431, 15, 3, nullptr},   {431, 16, 2, nullptr},      {431, 0, 9, nullptr},
+      {427, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.whole << "." << c.precision << " v" << c.version);
+    bytes f = old_file(c.version, 942);
+    f[PDF_AT_WHOLE_DIGITS] = static_cast<uint8_t>(c.whole);
+    f[PDF_AT_PRECISION] = static_cast<uint8_t>(c.precision);
+    plotter_definition d;
+    d.precision = 4;
+    message_capture capture;
+    int result = 0;
+    bytes after = load(f, &d, &result);
+    if (!c.fault) {
+      EXPECT_EQ(result, 1);
+      EXPECT_TRUE(capture.texts().empty());
+      continue;
+    }
+    EXPECT_EQ(result, 0);
+    char want[300];
+    std::snprintf(want, sizeof want, "\"%s\": Whole Digits %d and Precision %d cannot be read - %s",
+                  tmp_.file("NAME.PDF").c_str(), c.whole, c.precision, c.fault);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{want});
+    EXPECT_EQ(d.precision, 4);
+    EXPECT_EQ(after, f);
+  }
+}
+
+// The checks the reading dialog's digit fields call: a refused value keeps
+// the record as it was.
+TEST(PlotterDigits, TheFieldsTakeOnlyWhatAReadingCanUse) {
+  struct Case {
+    int whole;      // as the record holds it
+    int precision;  // as the record holds it
+    int field;      // 0 Whole Digits, 1 Precision
+    int value;
+    const char* message;  // null: taken
+  };
+  const char* precision = "Precision must be 0-9";
+  const char* total = "Whole Digits and Precision may have at most 18 digits together";
+  const Case cases[] = {
+      {2, 3, 1, 9, nullptr},      {2, 3, 1, 0, nullptr},    {2, 3, 1, 10, precision},
+      {2, 3, 1, 70, precision},   {2, 3, 1, -1, precision}, {2, 3, 0, 15, nullptr},
+      {2, 3, 0, 16, total},       {2, 0, 0, 15, nullptr},   {2, 9, 0, 9, nullptr},
+      {2, 9, 0, 10, total},       {9, 3, 1, 9, nullptr},    {10, 3, 1, 9, total},
+      {0, 3, 1, 9, nullptr},      {2, 3, 0, 0, nullptr},    {2, 3, 0, 255, total},
+      {2, 3, 0, 100000, total},   {2, 3, 0, -1, total},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.whole << "." << c.precision << " field " << c.field
+                                    << " := " << c.value);
+    plotter_definition d;
+    d.whole_digits = static_cast<uint8_t>(c.whole);
+    d.precision = static_cast<uint8_t>(c.precision);
+    message_capture capture;
+    int taken = c.field == 0 ? plotter_set_whole_digits(&d, c.value)
+                             : plotter_set_precision(&d, c.value);
+    EXPECT_EQ(taken, c.message ? 0 : 1);
+    int now = c.field == 0 ? d.whole_digits : d.precision;
+    int before = c.field == 0 ? c.whole : c.precision;
+    EXPECT_EQ(now, c.message ? before : c.value);
+    EXPECT_EQ(c.field == 0 ? d.precision : d.whole_digits, c.field == 0 ? c.precision : c.whole);
+    EXPECT_EQ(capture.texts(),
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
+#include "data/drill_rack.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "readers/read_framework.h"
@@ -108,6 +109,58 @@ TEST_F(QuestTest, MissingPositionsAreAddedUpToTheCode) {
     EXPECT_EQ(e.type(), APT_ROUND);
   }
   EXPECT_EQ(decode_aperture_entry(aperture_entry_at(list, 2)).code, 12);
+}
+
+// Quest codes are list positions (and, once the data turn out to be NC
+// data, tool numbers one below the tool): a code no list or rack can hold
+// is out of range before any arithmetic on it, with or without a rack, and
+// is never offered for adding (Yes is ready and never asked for).
+TEST_F(QuestTest, CodesNoSetCanHoldAreOutOfRange) {
+  const lines nc_then_partial = {"T code encountered - is this NC data?", "Do partial plot?"};
+  const Case cases[] = {
+      {"I at the 32-bit limit", "I2147483647\nS1X1Y1\n", nm(), {},
+       {"L1.GBR block 1: I2147483647 - Aperture code I2147483647 is out of range ",
+        "(I0-I253)"},
+       {1, 1}, {"Do partial plot?"}, 0},
+      {"a negative I", "I-1\n", nm(), {},
+       {"L1.GBR block 1: I-1 - Aperture code I-1 is out of range (I0-I253)"}, {1, 1},
+       {"Do partial plot?"}, 0},
+      {"T at the 32-bit limit", "T2147483647\n", nm(), {},
+       {"L1.GBR block 1: T2147483647 - Tool T2147483647 is out of range (T1-T253)"},
+       {1, 1, 1}, nc_then_partial, 0},
+      {"a negative T", "T-2\n", nm(), {},
+       {"L1.GBR block 1: T-2 - Tool T-2 is out of range (T1-T253)"}, {1, 1, 1},
+       nc_then_partial, 0},
+  };
+  for (const Case& c : cases) run(c);
+  // The same with a rack loaded.
+  for (const Case& c : cases) {
+    if (c.data[0] != 'T') continue;
+    install_rack(3);
+    run(c);
+  }
+}
+
+TEST_F(QuestTest, TheLastPositionAListHoldsIsAdded) {
+  SetUpList();
+  message_capture capture({1});
+  EXPECT_EQ(read("I253\nS1X1Y1\n", nm(), 0, FORMAT_QUEST), 1);
+  EXPECT_EQ(texts(capture),
+            (lines{"L1.GBR block 1: I253 - Aperture code I253 is not in aperture list A",
+                   "L1.GBR block 1: I253 - Added to list"}));
+  EXPECT_EQ(dump(), lines{"L1 pad 00 253 1 1"});
+  EXPECT_EQ(set_count(aperture_set(0)), APERTURE_LIST_MAX);
+}
+
+TEST_F(QuestTest, TheLastToolARackHoldsIsAdded) {
+  SetUpList();
+  install_rack(3);
+  message_capture capture({1, 1});
+  EXPECT_EQ(read("T253\nX1Y1\n", nm(), 0, FORMAT_QUEST), 1);
+  EXPECT_EQ(texts(capture), (lines{"L1.GBR block 1: T253 - Tool T253 is not in the drill rack",
+                                   "L1.GBR block 1: T253 - Added to list"}));
+  EXPECT_EQ(dump(), lines{"L1 pad 00 253 1 1"});
+  EXPECT_EQ(drill_rack_count(), RACK_MAX);
 }
 
 TEST_F(QuestTest, ArcsAndTheirCentres) {
