@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "data/layer_paths.h"
 #include "platform/byte_image.h"
 
 layer_record layer_table[LAYER_COUNT];
 
 void layer_table_reset() {
   for (auto& l : layer_table) l = layer_record{};
+  layer_paths_reset();
 }
 
 void encode_layer_record(const layer_record& r, uint8_t* p) {

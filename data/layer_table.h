@@ -99,7 +99,8 @@ void decode_layer_record(const uint8_t* image, layer_record& r);
 
 extern layer_record layer_table[LAYER_COUNT];
 
-// Test support: every layer empty, no instance chains. Does not free blocks.
+// Test support: every layer empty, no instance chains, no whole paths kept
+// beside the records (layer_paths.h). Does not free blocks.
 void layer_table_reset();
 
 // The layer's file name (at most LAYER_FILE_NAME_SIZE characters).

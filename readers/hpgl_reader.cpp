@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/aperture_sets.h"
+#include "data/layer_paths.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "readers/hpgl_chars.h"
@@ -59,7 +60,7 @@ double hpgl_unit_nm(const hpgl_settings_record& settings) {
 
 int read_hpgl_file(int layer) {
   if (!layer_index_valid(layer)) return -1;
-  std::string name = layer_file_name(layer);
+  std::string name = layer_path(layer);
   hpgl_report_file(name.c_str());
   if (release_layer_for_reading(layer) != 1) return -1;
   if (!settle_aperture_set(layer)) return 0;

@@ -128,10 +128,9 @@ int report_read_verror(int kind, int code, const char* format, va_list args) {
   char block_text[READ_ERROR_BLOCK_TEXT + 1];
   int unprintable = -1;
   input_block_text(block_text, READ_ERROR_BLOCK_TEXT, state.block_ends.c_str(), &unprintable);
-  char head[160];
-  std::snprintf(head, sizeof head, "%s block %ld: ", state.file_name.c_str(),
-                static_cast<long>(read_block_number));
-  std::string text = head;
+  // The file's name in full, however long its path.
+  std::string text = state.file_name + " block " + std::to_string(static_cast<long>(read_block_number)) + ": ";
+  char head[64];
   if (unprintable >= 0) {
     std::snprintf(head, sizeof head, "(unprintable character %d) - ", unprintable);
     text += head;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/aperture_sets.h"
+#include "data/layer_paths.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "readers/find_aperture.h"
@@ -75,7 +76,7 @@ void reading_end_run() {
 
 int release_layer_for_reading(int layer) {
   if (!layer_holds_data(layer)) return 1;
-  std::string name = layer_file_name(layer);
+  std::string name = layer_path(layer);
   int answer = ask_yes_no("Loaded data for \"%s\" will be released - OK?", name.c_str());
   if (answer != 1) return answer;
   release_layer_storage(layer);
@@ -90,7 +91,7 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
                   definition->precision, fault);
     return -1;
   }
-  std::string name = layer_file_name(layer);
+  std::string name = layer_path(layer);
   std::string ends = info->block_ends;
   if (format == FORMAT_GERBER && definition->character_set == PDF_CHARSET_EIA) ends += '\n';
 

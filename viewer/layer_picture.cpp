@@ -23,6 +23,30 @@ int32_t to_int32(double v) {
   return static_cast<int32_t>(std::llround(v));
 }
 
+// Centre and half extent of one axis moved inside the 32-bit world.
+double inside_world(double centre, double half) {
+  constexpr double LOW = -2147483648.0, HIGH = 2147483647.0;
+  if (centre - half < LOW) centre = LOW + half;
+  if (centre + half > HIGH) centre = HIGH - half;
+  return centre;
+}
+
+// The window of the page's shape round (cx, cy) that holds ex by ey.
+void fit(double cx, double cy, double ex, double ey, int width, int height, double aspect,
+         picture_window* window) {
+  // World units per pixel along x; along y that divided by the aspect.
+  double per_pixel = std::max(ex / width, ey * aspect / height);
+  constexpr double WORLD = 4294967295.0;
+  per_pixel = std::min({per_pixel, WORLD / width, WORLD * aspect / height});
+  const double half_w = per_pixel * width / 2, half_h = per_pixel / aspect * height / 2;
+  cx = inside_world(cx, half_w);
+  cy = inside_world(cy, half_h);
+  window->x_min = to_int32(cx - half_w);
+  window->x_max = to_int32(cx + half_w);
+  window->y_min = to_int32(cy - half_h);
+  window->y_max = to_int32(cy + half_h);
+}
+
 }  // namespace
 
 int picture_default_window(int width, int height, double aspect, picture_window* window) {
@@ -49,16 +73,18 @@ int picture_default_window(int width, int height, double aspect, picture_window*
   // A lone point still gets a window: a millimetre round it.
   const double ex = static_cast<double>(x2 - x1), ey = static_cast<double>(y2 - y1);
   const double margin = std::max(MARGIN * std::max(ex, ey), 1000000.0 * (ex == 0 && ey == 0));
-  // World units per pixel along x; along y that divided by the aspect.
-  const double per_pixel =
-      std::max((ex + 2 * margin) / width, (ey + 2 * margin) * aspect / height);
-  const double half_w = per_pixel * width / 2, half_h = per_pixel / aspect * height / 2;
   const double cx = (static_cast<double>(x1) + static_cast<double>(x2)) / 2;
   const double cy = (static_cast<double>(y1) + static_cast<double>(y2)) / 2;
-  window->x_min = to_int32(cx - half_w);
-  window->x_max = to_int32(cx + half_w);
-  window->y_min = to_int32(cy - half_h);
-  window->y_max = to_int32(cy + half_h);
+  fit(cx, cy, ex + 2 * margin, ey + 2 * margin, width, height, aspect, window);
+  return 1;
+}
+
+int picture_fit_window(const picture_window& wanted, int width, int height, double aspect,
+                       picture_window* window) {
+  if (width <= 0 || height <= 0 || !(aspect > 0)) return 0;
+  const double x1 = wanted.x_min, y1 = wanted.y_min, x2 = wanted.x_max, y2 = wanted.y_max;
+  if (!(x2 > x1) || !(y2 > y1)) return 0;
+  fit((x1 + x2) / 2, (y1 + y2) / 2, x2 - x1, y2 - y1, width, height, aspect, window);
   return 1;
 }
 

@@ -15,10 +15,18 @@ struct picture_window {
 
 // The window that shows every layer holding data and shown, with its
 // offset: their extents (as last computed) with 5 % of the larger side
-// added all round, widened on one axis to the shape of a `width` x `height`
-// page whose pixels are `aspect` (vertical per horizontal) high. 0 when no
-// such layer has extents.
+// added all round, fitted to the page as picture_fit_window fits it. 0 when
+// no such layer has extents.
 int picture_default_window(int width, int height, double aspect, picture_window* window);
+
+// `wanted` fitted to a `width` x `height` page whose pixels are `aspect`
+// (vertical per horizontal) high, so that a world unit is as long across as
+// up: its shorter side (in page pixels) is widened about its centre. Where
+// the widened side would leave the 32-bit world it is moved back inside, and
+// where it is longer than the whole world the longer side is narrowed about
+// its centre instead. 0 (nothing set) for a page or window without area.
+int picture_fit_window(const picture_window& wanted, int width, int height, double aspect,
+                       picture_window* window);
 
 // Shows the graphics page of `display_type` with the whole page as the
 // drawing area, arcs drawn as the viewer draws them. 0 when the type has no

@@ -18,8 +18,17 @@ const char* const BATCH_USAGE =
     "                  each file starts from the definition as loaded\n"
     "  --apr FILE.APR  aperture list A; photoplot and HPGL layers use list A\n"
     "  --rck FILE.RCK  the drill rack; NC layers use it\n"
-    "  --add           Yes to adding missing codes and to generating a missing list\n"
-    "  --yes           Yes to the reading's other questions\n"
+    "                  (a list or rack that cannot be loaded is reported, and only the\n"
+    "                  files that use it are not read)\n"
+    "  questions (each is answered No unless an option below answers it):\n"
+    "  --add           Yes to \"Do you want to automatically add to the list?\" and\n"
+    "                  \"Do you want to generate it from the input data?\"\n"
+    "  --yes           Yes to the questions within a file: \"Do partial plot?\" (keep\n"
+    "                  what was read of a file not read completely), \"Do you wish to\n"
+    "                  continue?\", \"Do you want full 360 arcs turned on?\" and\n"
+    "                  \"T code encountered - is this NC data?\"\n"
+    "  --stop-on-error Yes to \"Quit reading?\": stop after the first file not read\n"
+    "                  completely or not read at all (without it the next file is read)\n"
     "  --errors FILE   the reading's error file\n"
     "  --dump FILE     every stored record as text (\"-\" for standard output)\n"
     "  HPGL settings for the files after them (default: the configuration's):\n"
@@ -31,7 +40,9 @@ const char* const BATCH_USAGE =
     "                          and write the page as PNG\n"
     "  --display N             display type of the page (default 12: 1024x768, 16 colours)\n"
     "  --window X1,Y1,X2,Y2    world window in millimetres (default: the union of the\n"
-    "                          layers' extents with a small margin, aspect kept)\n"
+    "                          layers' extents with a small margin); the shorter side\n"
+    "                          is widened about the centre to the page's shape, so a\n"
+    "                          millimetre is as long across as up (round stays round)\n"
     "  --style normal|transparent|ballstick\n"
     "exit status: 0 every file read completely, 1 some file not, 2 bad usage\n";
 
@@ -47,7 +58,7 @@ constexpr format_name FORMAT_NAMES[] = {
 };
 
 enum option_kind {
-  OPT_FORMAT, OPT_PDF, OPT_APR, OPT_RCK, OPT_ADD, OPT_YES, OPT_ERRORS, OPT_DUMP,
+  OPT_FORMAT, OPT_PDF, OPT_APR, OPT_RCK, OPT_ADD, OPT_YES, OPT_STOP_ON_ERROR, OPT_ERRORS, OPT_DUMP,
   OPT_PLOTTER, OPT_TRUE_ARCS, OPT_EDGE_ADJUST, OPT_UNITS_ADJUST,
   OPT_PNG, OPT_DISPLAY, OPT_WINDOW, OPT_STYLE,
 };
@@ -59,6 +70,7 @@ struct option_row {
 constexpr option_row OPTIONS[] = {
     {"--format", OPT_FORMAT, true}, {"--pdf", OPT_PDF, true},     {"--apr", OPT_APR, true},
     {"--rck", OPT_RCK, true},       {"--add", OPT_ADD, false},    {"--yes", OPT_YES, false},
+    {"--stop-on-error", OPT_STOP_ON_ERROR, false},
     {"--errors", OPT_ERRORS, true}, {"--dump", OPT_DUMP, true},
     {"--plotter", OPT_PLOTTER, true}, {"--true-arcs", OPT_TRUE_ARCS, false},
     {"--edge-adjust", OPT_EDGE_ADJUST, false}, {"--units-adjust", OPT_UNITS_ADJUST, false},
@@ -149,6 +161,9 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
         break;
       case OPT_YES:
         o->yes = true;
+        break;
+      case OPT_STOP_ON_ERROR:
+        o->stop_on_error = true;
         break;
       case OPT_ERRORS:
         o->errors = value;

@@ -19,7 +19,8 @@ struct batch_options {
   std::string apr;      // aperture list A
   std::string rck;      // the drill rack
   bool add = false;     // Yes to adding codes and to generating a missing list
-  bool yes = false;     // Yes to the other questions
+  bool yes = false;     // Yes to the questions within a file ("Do partial plot?" ...)
+  bool stop_on_error = false;  // Yes to "Quit reading?"
   std::string errors;   // the reading's error file
   std::string dump;     // "" none, "-" standard output
   std::string png;      // "" none: the picture of the shown layers

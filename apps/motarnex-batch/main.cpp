@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "apps/motarnex-batch/record_dump.h"
 #include "data/aperture_list.h"
 #include "data/drill_rack.h"
+#include "data/layer_paths.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
@@ -28,19 +28,25 @@ namespace {
 
 batch_options options;
 
-const char* const ADD_QUESTIONS[] = {
-    "Do you want to automatically add to the list?",
-    "Do you want to generate it from the input data?",
+// Which option answers a question; every other question is --yes's.
+enum answered_by { BY_ADD, BY_STOP_ON_ERROR };
+struct question_row {
+  const char* text;
+  answered_by option;
+};
+constexpr question_row QUESTIONS[] = {
+    {"Do you want to automatically add to the list?", BY_ADD},
+    {"Do you want to generate it from the input data?", BY_ADD},
+    {"Quit reading?", BY_STOP_ON_ERROR},
 };
 
 void show(int, const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 int ask(const char* question) {
-  bool add = false;
-  for (const char* q : ADD_QUESTIONS) {
-    if (std::strcmp(question, q) == 0) add = true;
+  bool answer = options.yes;
+  for (const question_row& q : QUESTIONS) {
+    if (std::strcmp(question, q.text) == 0) answer = q.option == BY_ADD ? options.add : options.stop_on_error;
   }
-  int answer = add ? options.add : options.yes;
   std::fprintf(stderr, "%s %s\n", question, answer ? "Yes" : "No");
   return answer ? 1 : 0;
 }
@@ -58,18 +64,6 @@ void install_sink() {
 int usage(const std::string& error) {
   std::fprintf(stderr, "motarnex-batch: %s\n%s", error.c_str(), BATCH_USAGE);
   return 2;
-}
-
-// The name as the layer record holds it (at most 51 characters): the path
-// as given, or relative to the current folder when that is shorter.
-bool layer_name(const std::string& path, std::string* name) {
-  *name = path;
-  if (name->size() < LAYER_FILE_NAME_SIZE) return true;
-  std::error_code ec;
-  std::string rel = std::filesystem::relative(path, ec).string();
-  if (ec || rel.empty() || rel.size() >= LAYER_FILE_NAME_SIZE) return false;
-  *name = rel;
-  return true;
 }
 
 int write_dump() {
@@ -107,8 +101,12 @@ int write_picture() {
   draw_settings.draw_style = static_cast<uint8_t>(options.style);
   picture_window window;
   if (options.has_window) {
-    window = {nm_of_mm(options.window[0]), nm_of_mm(options.window[1]), nm_of_mm(options.window[2]),
-              nm_of_mm(options.window[3])};
+    const picture_window wanted = {nm_of_mm(options.window[0]), nm_of_mm(options.window[1]),
+                                   nm_of_mm(options.window[2]), nm_of_mm(options.window[3])};
+    if (!picture_fit_window(wanted, screen_state.clip_width, screen_state.clip_height,
+                            screen_state.aspect_ratio, &window)) {
+      window = wanted;
+    }
   } else if (!picture_default_window(screen_state.clip_width, screen_state.clip_height,
                                      screen_state.aspect_ratio, &window)) {
     message_error("nothing to draw: no layer holds data (give --window for an empty page)");
@@ -122,18 +120,13 @@ int write_picture() {
 int main(int argc, char** argv) {
   std::string error;
   if (!parse_batch_options(argc, argv, &options, &error)) return usage(error);
-  std::vector<std::string> names(options.files.size());
-  for (size_t i = 0; i < options.files.size(); ++i) {
-    if (!layer_name(options.files[i].name, &names[i])) {
-      return usage("file name too long for a layer: " + options.files[i].name);
-    }
-  }
-
   install_sink();
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
-  if (!options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1) return 1;
-  if (!options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1) return 1;
+  // A list or rack that does not load keeps only the files that use it from
+  // being read.
+  const bool list_failed = !options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1;
+  const bool rack_failed = !options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1;
 
   // Each file starts from its definition as loaded; format statements in
   // one file do not carry over to the next.
@@ -141,21 +134,34 @@ int main(int argc, char** argv) {
   std::vector<plotter_definition> definitions(options.files.size());
   std::vector<layer_job> jobs;
   std::vector<int> job_of_file(options.files.size(), -1);
-  for (size_t i = 0; i < options.files.size(); ++i) {
+  // --stop-on-error: nothing after a file that cannot be read.
+  bool stop = false;
+  for (size_t i = 0; i < options.files.size() && !stop; ++i) {
     const batch_file& f = options.files[i];
+    const bool nc = input_format_of(f.format)->nc != 0;
+    if (nc ? rack_failed : list_failed) {
+      message_error(nc ? "not reading \"%s\": the drill rack was not loaded from \"%s\""
+                       : "not reading \"%s\": aperture list A was not loaded from \"%s\"",
+                    f.name.c_str(), nc ? options.rck.c_str() : options.apr.c_str());
+      stop = options.stop_on_error;
+      continue;
+    }
     if (!f.pdf.empty()) {
       auto it = loaded.find(f.pdf);
       if (it == loaded.end()) {
         plotter_definition d;
-        if (!load_plotter_definition(f.pdf.c_str(), &d)) continue;
+        if (!load_plotter_definition(f.pdf.c_str(), &d)) {
+          message_error("not reading \"%s\": the plotter definition was not loaded from \"%s\"",
+                        f.name.c_str(), f.pdf.c_str());
+          stop = options.stop_on_error;
+          continue;
+        }
         it = loaded.emplace(f.pdf, d).first;
       }
       definitions[i] = it->second;
     }
-    layer_record& l = layer_table[i];
-    std::memset(l.file_name, 0, sizeof l.file_name);
-    std::memcpy(l.file_name, names[i].data(), names[i].size());
-    l.aperture_set = 0;
+    layer_set_path(static_cast<int>(i), f.name);
+    layer_table[i].aperture_set = 0;
     job_of_file[i] = static_cast<int>(jobs.size());
     jobs.push_back({static_cast<int>(i), f.format, &definitions[i], &f.hpgl});
   }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,20 @@ class BatchTest : public testing::Test {
     p[PDF_AT_PRECISION] = static_cast<uint8_t>(precision);
     p[PDF_AT_UNITS] = static_cast<uint8_t>(units);
     p[PDF_AT_MODAL_TOOL_PECK] = 1;
+    tmp_.write(name, b);
+  }
+  // A rack of the given diameters (nm), in mm.
+  void write_rck(const std::string& name, const std::vector<int32_t>& diameters) {
+    std::string b(6 + 22 * diameters.size(), '\0');
+    auto* p = reinterpret_cast<uint8_t*>(b.data());
+    put_i16(p, 628);
+    put_i16(p + 2, static_cast<int16_t>(diameters.size()));
+    p[4] = 1;
+    for (size_t i = 0; i < diameters.size(); ++i) {
+      put_i32(p + 6 + 22 * i, diameters[i]);
+      p[6 + 22 * i + 4] = 1;
+      p[6 + 22 * i + 5] = 12;
+    }
     tmp_.write(name, b);
   }
   temp_dir tmp_;
@@ -107,18 +122,62 @@ TEST_F(BatchTest, PartialReadsStillDump) {
   write_apr("L.APR", {{10, 1, 1000}});
   tmp_.write("bad.gbr", "D10*X1Y1D03*X99999999999Y0D03*");
   tmp_.write("good.gbr", "D10*X2Y2D03*");
+  // --yes keeps what was read and goes on with the next file.
   outcome o = run("--apr L.APR --yes bad.gbr good.gbr --errors E --dump -");
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "L1 pad 00 0 25400 25400\n");  // Quit reading? Yes: good.gbr not read
+  EXPECT_EQ(o.out, "L1 pad 00 0 25400 25400\nL2 pad 00 0 50800 50800\n");
   EXPECT_EQ(o.err,
             "bad.gbr block 3: X99999999999Y0D03* - X value out of range\n"
             "Do partial plot? Yes\n"
-            "Quit reading? Yes\n");
+            "Quit reading? No\n");
   EXPECT_EQ(tmp_.read("E.ERR"), "bad.gbr block 3: X99999999999Y0D03* - X value out of range\n");
+
+  // --stop-on-error stops after it.
+  outcome stop = run("--apr L.APR --yes --stop-on-error bad.gbr good.gbr --dump -");
+  EXPECT_EQ(stop.status, 1);
+  EXPECT_EQ(stop.out, "L1 pad 00 0 25400 25400\n");
+  EXPECT_EQ(stop.err,
+            "bad.gbr block 3: X99999999999Y0D03* - X value out of range\n"
+            "Do partial plot? Yes\n"
+            "Quit reading? Yes\n");
 
   outcome on = run("--apr L.APR bad.gbr good.gbr --dump -");
   EXPECT_EQ(on.status, 1);
   EXPECT_EQ(on.out, "L2 pad 00 0 50800 50800\n");  // partial plot No, quit No
+}
+
+// One missing file does not keep the later ones from being read, whatever
+// --yes answers; --stop-on-error stops there.
+TEST_F(BatchTest, AMissingFileStopsOnlyWithStopOnError) {
+  write_apr("L.APR", {{10, 1, 1000}});
+  tmp_.write("good.gbr", "D10*X2Y2D03*");
+  struct Case {
+    const char* options;
+    const char* out;
+    const char* quit;
+  } cases[] = {
+      {"--yes", "L2 pad 00 0 50800 50800\n", "No"},
+      {"", "L2 pad 00 0 50800 50800\n", "No"},
+      {"--stop-on-error", "", "Yes"},
+      {"--yes --stop-on-error", "", "Yes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    outcome o = run(std::string("--apr L.APR ") + c.options + " missing.gbr good.gbr --dump -");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, std::string("cannot find file \"missing.gbr\"\nQuit reading? ") + c.quit + "\n");
+  }
+}
+
+TEST_F(BatchTest, TheUsageTextSaysWhichQuestionsEachOptionAnswers) {
+  outcome o = run("");
+  EXPECT_EQ(o.status, 2);
+  for (const char* text : {"--yes", "\"Do partial plot?\"", "--stop-on-error", "\"Quit reading?\"",
+                           "--add", "\"Do you want to automatically add to the list?\""}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(o.err.find(text), std::string::npos);
+  }
 }
 
 TEST_F(BatchTest, BadDefinitionFilesAreMessagesNotCrashes) {
@@ -128,13 +187,19 @@ TEST_F(BatchTest, BadDefinitionFilesAreMessagesNotCrashes) {
   tmp_.write("WRONG.PDF", std::string(942, 'x'));
   outcome s = run("--apr L.APR --pdf SHORT a.gbr --dump -");
   EXPECT_EQ(s.status, 1);
-  EXPECT_EQ(s.err, "error reading \"SHORT.PDF\"\n");
+  EXPECT_EQ(s.err,
+            "error reading \"SHORT.PDF\"\n"
+            "not reading \"a.gbr\": the plotter definition was not loaded from \"SHORT\"\n");
   outcome w = run("--apr L.APR --pdf WRONG.PDF a.gbr --dump -");
   EXPECT_EQ(w.status, 1);
-  EXPECT_EQ(w.err, "\"WRONG.PDF\" is not a valid PDF file\n");
+  EXPECT_EQ(w.err,
+            "\"WRONG.PDF\" is not a valid PDF file\n"
+            "not reading \"a.gbr\": the plotter definition was not loaded from \"WRONG.PDF\"\n");
   outcome m = run("--apr L.APR --pdf NONE a.gbr");
   EXPECT_EQ(m.status, 1);
-  EXPECT_EQ(m.err, "error reading \"NONE.PDF\"\n");
+  EXPECT_EQ(m.err,
+            "error reading \"NONE.PDF\"\n"
+            "not reading \"a.gbr\": the plotter definition was not loaded from \"NONE\"\n");
 }
 
 // Precision 70 used to divide by zero at the first coordinate, precision 25
@@ -190,7 +255,93 @@ TEST_F(BatchTest, BadListFile) {
   tmp_.write("a.gbr", "D10*");
   outcome o = run("--apr BAD a.gbr");
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "\"BAD.APR\" is not a valid APR file\n");
+  EXPECT_EQ(o.err,
+            "\"BAD.APR\" is not a valid APR file\n"
+            "not reading \"a.gbr\": aperture list A was not loaded from \"BAD\"\n");
+}
+
+// A list or rack that cannot be loaded keeps only the files that need it
+// from being read.
+TEST_F(BatchTest, ABadListOrRackStopsOnlyTheFilesThatNeedIt) {
+  write_apr("L.APR", {{10, 1, 1000}});
+  write_rck("R.RCK", {1000000});
+  tmp_.write("BAD.APR", "garbage");
+  tmp_.write("BAD.RCK", "garbage");
+  tmp_.write("a.gbr", "D10*X1Y1D03*");
+  tmp_.write("d.drl", "T1\nX1Y1\n");
+  struct Case {
+    const char* list;
+    const char* rack;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"BAD", "R.RCK", "L2 pad 00 0 25400 25400\n",
+       "\"BAD.APR\" is not a valid APR file\n"
+       "not reading \"a.gbr\": aperture list A was not loaded from \"BAD\"\n"
+       "setting this layer to use aperture list T\n"},
+      {"L.APR", "BAD", "L1 pad 00 0 25400 25400\n",
+       "\"BAD.RCK\" is not a valid RCK file\n"
+       "not reading \"d.drl\": the drill rack was not loaded from \"BAD\"\n"},
+      {"NONE", "R.RCK", "L2 pad 00 0 25400 25400\n",
+       "cannot find file \"NONE.APR\"\n"
+       "not reading \"a.gbr\": aperture list A was not loaded from \"NONE\"\n"
+       "setting this layer to use aperture list T\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " " + c.rack);
+    outcome o = run(std::string("--apr ") + c.list + " --rck " + c.rack +
+                    " a.gbr --format drill d.drl --dump -");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+  }
+  // --stop-on-error: nothing after the first file that cannot be read.
+  outcome o = run("--stop-on-error --apr BAD --rck R.RCK a.gbr --format drill d.drl --dump -");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "\"BAD.APR\" is not a valid APR file\n"
+            "not reading \"a.gbr\": aperture list A was not loaded from \"BAD\"\n");
+}
+
+// Paths longer than the layer record's file-name field (51 characters) are
+// read all the same, and messages name them in full.
+TEST_F(BatchTest, PathsLongerThanTheLayersFileNameField) {
+  write_apr("L.APR", {{10, 1, 1000}});
+  const std::string folder(60, 'f');
+  const std::string deep = folder + "/" + folder + "/" + folder + "/" + folder + "/" + folder;
+  std::filesystem::create_directories(tmp_.file(deep));
+  const std::string data = "D10*X1Y1D03*G99*";
+  tmp_.write(folder + "/a.gbr", data);
+  tmp_.write(deep + "/a.gbr", data);
+  const std::string paths[] = {
+      folder + "/a.gbr",               // relative, too long for the field
+      tmp_.file(folder + "/a.gbr"),    // absolute
+      deep + "/a.gbr",                 // over 300 characters
+      "./" + folder + "/../" + folder + "/a.gbr",
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    outcome o = run("--apr L.APR '" + path + "' --dump -");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "L1 pad 00 0 25400 25400\n");
+    // The error window's lines are at most 75 characters.
+    std::string unwrapped;
+    for (char ch : o.err) {
+      if (ch != '\n') unwrapped += ch;
+    }
+    EXPECT_EQ(unwrapped, path + " block 3: G99* - ignoring code G99");
+
+    const std::string missing = path + "x";
+    o = run("--apr L.APR '" + missing + "' --dump -");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "cannot find file \"" + missing + "\"\n");
+  }
+  // The HPGL reader names the file the same way.
+  tmp_.write(deep + "/p.plt", "IN;ZZ;");
+  outcome o = run("--apr L.APR --format hpgl '" + deep + "/p.plt' --dump -");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, deep + "/p.plt(1): Ignoring \"ZZ\"\n");
 }
 
 }  // namespace

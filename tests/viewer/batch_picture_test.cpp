@@ -6,6 +6,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -136,6 +138,49 @@ TEST_F(BatchPicture, PadsLandWhereTheWindowPutsThem) {
   EXPECT_GT(lit, 100);
   EXPECT_LT(lit, 2000);
   for (int x = 0; x < p.width; ++x) EXPECT_FALSE(p.lit(x, 0) || p.lit(x, p.height - 1)) << x;
+}
+
+// A --window of another shape than the page's is widened on its shorter side
+// about its centre: a round pad stays round, in the middle of the page.
+TEST_F(BatchPicture, AWindowKeepsThePagesAspect) {
+  write_list_and_definition();
+  tmp_.write("P.GBR", "D10*\nX5000Y5000D03*\nM02*\n");  // 2 mm at (5, 5) mm
+  struct Case {
+    const char* window;
+    double pixels_per_mm;  // of the fitted window
+  } cases[] = {
+      {"0,0,10,10", 76.8},   // square: widened across
+      {"-15,0,25,10", 25.6}, // wide: widened up and down
+      {"4,-5,6,15", 38.4},   // tall: widened across
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    program_run o = run_program(tmp_.path(), "motarnex-batch",
+                                std::string("--apr L.APR --pdf MM.PDF P.GBR --png OUT.PNG --window ") +
+                                    c.window);
+    ASSERT_EQ(o.status, 0) << o.err;
+    picture p;
+    ASSERT_TRUE(read_png(tmp_.file("OUT.PNG"), &p));
+    ASSERT_EQ(p.width, 1024);
+    ASSERT_EQ(p.height, 768);
+    const uint8_t red[3] = {0xAA, 0x00, 0x00};
+    int x1 = p.width, y1 = p.height, x2 = -1, y2 = -1;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        if (std::memcmp(p.at(x, y), red, 3) != 0) continue;
+        x1 = std::min(x1, x), x2 = std::max(x2, x);
+        y1 = std::min(y1, y), y2 = std::max(y2, y);
+      }
+    ASSERT_GE(x2, 0);
+    const double diameter = 2 * c.pixels_per_mm;
+    EXPECT_NEAR(x2 - x1 + 1, diameter, 2.0);
+    EXPECT_NEAR(y2 - y1 + 1, diameter, 2.0);
+    EXPECT_NEAR((x1 + x2) / 2.0, 511.5, 1.5);
+    EXPECT_NEAR((y1 + y2) / 2.0, 383.5, 1.5);
+  }
+  // The usage text says so.
+  program_run u = run_program(tmp_.path(), "motarnex-batch", "");
+  EXPECT_NE(u.err.find("shorter side"), std::string::npos);
 }
 
 TEST_F(BatchPicture, NothingToDrawWithoutData) {
