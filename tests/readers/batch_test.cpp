@@ -226,7 +226,8 @@ TEST_F(BatchTest, DefinitionsWhoseDigitsCannotBeReadAreRefused) {
     outcome o = run("--apr L.APR --pdf P a.gbr --dump -");
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(o.err, std::string(c.err) +
+                         "not reading \"a.gbr\": the plotter definition was not loaded from \"P\"\n");
   }
 }
 
