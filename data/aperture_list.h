@@ -78,8 +78,11 @@ void add_default_extension(char* name, size_t size, const char* extension);
 int load_aperture_list(int set, const char* file_name);
 // Reads a list (header, entries, embedded custom images; versions 247-249)
 // from an open stream at its current position into `set`, replacing what was
-// there without asking; the slot is named `list_name`. Messages name
-// `stream_name`. Used by load_aperture_list and by the work file. 1 or 0.
+// there without asking; the slot is named `list_name`. Type bytes of version
+// 247 are kept whole (invisible marks included); those of 248 and 249 keep
+// their type only. The changed bit starts clear, the invisible summary
+// follows the entries. Messages name `stream_name`, escaped. Used by
+// load_aperture_list and by the work file. 1 or 0.
 int read_aperture_list_stream(int set, FILE* stream, const char* stream_name,
                               const char* list_name);
 // Writes list `set` (version 247, header and entries, then the loaded custom

@@ -12,6 +12,7 @@
 #include "data/drill_rack.h"
 #include "data/units.h"
 #include "core/messages.h"
+#include "core/shown_name.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ int set_aperture_tool(int set, int position, long value) {
     return 0;
   }
   if (drill_rack() && value > drill_rack_count())
-    message_error("there are only %d drills in rack \"%s\"", drill_rack_count(), drill_rack_name());
+    message_error("there are only %d drills in rack \"%s\"", drill_rack_count(),
+                  shown_name(drill_rack_name()).c_str());
   return store16(set, aperture_entry_at(list, position) + APE_TOOL, value);
 }
 

@@ -12,6 +12,7 @@
 #include "data/heap.h"
 #include "platform/dos_files.h"
 #include "core/messages.h"
+#include "core/shown_name.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ void upgrade_entry(uint8_t* e, int version) {
       put_i32(e + APE_X, get_i32(old + 4));
       put_i32(e + APE_Y, get_i32(old + 8));
     }
-  } else {  // 248
-    e[APE_TYPE] = old[0];
+  } else {  // 248: only the type came over
+    e[APE_TYPE] = static_cast<uint8_t>(old[0] & APERTURE_TYPE_MASK);
     put_i16(e + APE_TOOL, old[1]);
     put_i16(e + APE_CODE, get_i16(old + 2));
     put_i16(e + APE_SECONDARY, get_i16(old + 4));
@@ -107,22 +108,22 @@ int read_aperture_list_stream(int set, FILE* stream, const char* stream_name,
   if (!list_set_valid(set) || !stream) return 0;
   release_aperture_list(set);
   set_aperture_list_name(set, list_name);
-  if (!stream_name) stream_name = "";
+  const std::string shown = shown_name(stream_name);
 
   uint8_t head[4];
   size_t got = std::fread(head, 1, sizeof head, stream);
   if (got >= 2 && !version_readable(get_i16(head + SET_VERSION))) {
-    message_error(TXT_WRONG_FILE_TYPE, stream_name, "APR");
+    message_error(TXT_WRONG_FILE_TYPE, shown.c_str(), "APR");
     return 0;
   }
   if (got < sizeof head) {
-    message_error(TXT_READ_FAILURE, stream_name);
+    message_error(TXT_READ_FAILURE, shown.c_str());
     return 0;
   }
   int version = get_i16(head + SET_VERSION);
   int count = get_i16(head + SET_COUNT);
   if (count < 1 || count > APERTURE_LIST_MAX) {
-    message_error(TXT_WRONG_FILE_TYPE, stream_name, "APR");
+    message_error(TXT_WRONG_FILE_TYPE, shown.c_str(), "APR");
     return 0;
   }
   size_t bytes = static_cast<size_t>(aperture_list_bytes(count));
@@ -131,21 +132,24 @@ int read_aperture_list_stream(int set, FILE* stream, const char* stream_name,
   std::memcpy(list, head, sizeof head);
   if (std::fread(list + sizeof head, 1, bytes - sizeof head, stream) != bytes - sizeof head) {
     free_memory(list);
-    message_error(TXT_READ_FAILURE, stream_name);
+    message_error(TXT_READ_FAILURE, shown.c_str());
     return 0;
   }
   list[SET_STATUS] = 0;
   put_i16(list + SET_VERSION, APERTURE_LIST_VERSION);
   for (int p = 0; p < count; ++p) {
     uint8_t* e = aperture_entry_at(list, p);
+    // The type byte of a current entry is kept whole: its invisible mark and
+    // the bits above the type go back into the file as they came.
     if (version != APERTURE_LIST_VERSION) upgrade_entry(e, version);
-    e[APE_TYPE] &= APERTURE_TYPE_MASK;
     // Only a custom entry's pointer field means anything, and only to say
     // that its image follows.
     if (!entry_is_custom(e)) put_u32(e + APE_CUSTOM_IMAGE, 0);
   }
+  // The changed bit starts clear; the invisible summary follows the entries.
+  update_invisible_summary(list);
   install_aperture_list(set, list);
-  load_custom_images(list, stream, stream_name);
+  load_custom_images(list, stream, stream_name ? stream_name : "");
   return 1;
 }
 
@@ -180,7 +184,7 @@ int write_aperture_list(int set, const char* file_name) {
   bool ok = f && write_aperture_list_stream(set, f) == 1;
   if (f && dos_fclose(f) != 0) ok = false;
   if (!ok) {
-    message_error(TXT_WRITE_FAILURE, name.c_str());
+    message_error(TXT_WRITE_FAILURE, shown_name(name).c_str());
     return -1;
   }
   list[SET_STATUS] &= APERTURE_LIST_HAS_INVISIBLE;
@@ -204,7 +208,7 @@ int ask_save_if_changed(int set) {
   if (!list) return 1;
   if (list_changed(list)) {
     int answer = ask_yes_no("\"%s\" has been changed! Do you want to save it? ",
-                            aperture_list_name(set));
+                            shown_name(aperture_list_name(set)).c_str());
     if (answer == -1) return -1;
     if (answer == 1 && save_aperture_list(set) != 1) return -1;
   }
@@ -227,7 +231,7 @@ int load_aperture_list(int set, const char* file_name) {
   set_aperture_list_name(set, name.c_str());
   FILE* f = name.size() < APERTURE_LIST_NAME_SIZE ? dos_fopen(name.c_str(), "rb") : nullptr;
   if (!f) {
-    message_error("cannot find file \"%s\"", name.c_str());
+    message_error("cannot find file \"%s\"", shown_name(name).c_str());
     return 0;
   }
   int result = read_aperture_list_stream(set, f, name.c_str(), name.c_str());
@@ -238,9 +242,10 @@ int load_aperture_list(int set, const char* file_name) {
 int write_aperture_list_names(FILE* out) {
   std::fprintf(out, "\nAperture Lists\n");
   for (int set = 0; set < APERTURE_LIST_COUNT; ++set)
-    std::fprintf(out, "%s %s\n", aperture_set_letter(set), aperture_list_name(set));
+    std::fprintf(out, "%s %s\n", aperture_set_letter(set),
+                 shown_name(aperture_list_name(set)).c_str());
   std::fprintf(out, "(%s) %s %s\n", aperture_set_letter(RACK_SET), "Drill Rack:",
-               drill_rack_name());
+               shown_name(drill_rack_name()).c_str());
   return std::ferror(out) ? -1 : 1;
 }
 
@@ -249,7 +254,7 @@ int print_aperture_list_names(const char* file_name) {
   bool ok = f && write_aperture_list_names(f) == 1;
   if (f && dos_fclose(f) != 0) ok = false;
   if (!ok) {
-    message_error(TXT_WRITE_FAILURE, file_name ? file_name : "");
+    message_error(TXT_WRITE_FAILURE, shown_name(file_name).c_str());
     return -1;
   }
   return 1;

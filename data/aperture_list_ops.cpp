@@ -11,6 +11,7 @@
 #include "data/heap.h"
 #include "data/units.h"
 #include "core/messages.h"
+#include "core/shown_name.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ void format_aperture_line(const uint8_t* list, int position, char* out, size_t s
       break;
     case APT_CUSTOM:
     case APT_CSTM_THRM:
-      std::snprintf(rest, room, "%-49s", decode_aperture_entry(e).file_name().c_str());
+      std::snprintf(rest, room, "%-49s", shown_name(decode_aperture_entry(e).file_name()).c_str());
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include "data/layer_table.h"
 #include "platform/byte_image.h"
 #include "core/messages.h"
+#include "core/shown_name.h"
 
 aperture_margin_cache margin_cache;
 
@@ -100,8 +101,14 @@ int check_aperture_set_loaded(int layer) {
     if (far_ref_address(get_u32(entry + APE_CUSTOM_IMAGE))) continue;
     aperture_entry e = decode_aperture_entry(entry);
     message_error("custom aperture \"%s\" in aperture list %s is not loaded",
-                  e.file_name().c_str(), aperture_set_letter(set_index));
+                  shown_name(e.file_name()).c_str(), aperture_set_letter(set_index));
     return 0;
   }
+  return 1;
+}
+
+int check_layers_drawable() {
+  for (int layer = LAYER_COUNT - 1; layer >= 0; --layer)
+    if (!check_aperture_set_loaded(layer)) return 0;
   return 1;
 }

@@ -40,3 +40,8 @@ void aperture_margin_forget();
 
 // 1 when the layer can be drawn; otherwise shows why not and returns 0.
 int check_aperture_set_loaded(int layer);
+// The check made before any picture of the layers is drawn (entering the
+// viewer, the batch picture): every layer, from the last to the first, must
+// pass check_aperture_set_loaded. 0 at the first that does not, after its
+// message.
+int check_layers_drawable();

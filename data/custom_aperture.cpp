@@ -13,6 +13,7 @@
 #include "data/heap.h"
 #include "platform/dos_files.h"
 #include "core/messages.h"
+#include "core/shown_name.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ namespace {
 constexpr int CAP_MAX_LENGTH = 0xFFFF - 20;
 
 const char* const TXT_CANNOT_FIND = "cannot find file \"%s\"";
+// An embedded image, named by the entry's file name, its position (1-based)
+// and the list's file.
+const char* const TXT_EMBEDDED_INVALID =
+    "custom aperture \"%s\" at position %d of \"%s\" is not valid - the entry has no image";
+const char* const TXT_EMBEDDED_CUT_SHORT =
+    "error reading custom aperture \"%s\" at position %d of \"%s\" - the entry has no image";
 
 // A header marked valid, and records whose end byte is the image's last byte
 // (an image read with a length that lies either way fails this).
@@ -43,47 +50,69 @@ long stream_size(FILE* f) {
   return size;
 }
 
+// What went wrong with an image being read.
+enum image_fault { IMAGE_OK, IMAGE_INVALID, IMAGE_CUT_SHORT, IMAGE_NO_MEMORY };
+
 // Reads the rest of an image whose header is in `header`; `length` bytes in
-// all. Null after its message.
-uint8_t* read_image(FILE* f, const uint8_t* header, int length, const char* name,
-                    const char* kind) {
+// all. Null with the fault; "out of memory" is shown here, the others are
+// the caller's to name.
+uint8_t* read_image(FILE* f, const uint8_t* header, int length, image_fault* fault) {
   if (length <= CAP_HEADER_SIZE) {
-    message_error(TXT_WRONG_FILE_TYPE, name, kind);
+    *fault = IMAGE_INVALID;
     return nullptr;
   }
   auto* image = static_cast<uint8_t*>(alloc_or_fail(static_cast<size_t>(length)));
-  if (!image) return nullptr;
+  if (!image) {
+    *fault = IMAGE_NO_MEMORY;
+    return nullptr;
+  }
   std::memcpy(image, header, CAP_HEADER_SIZE);
   size_t rest = static_cast<size_t>(length - CAP_HEADER_SIZE);
   if (std::fread(image + CAP_HEADER_SIZE, 1, rest, f) != rest) {
     free_memory(image);
-    message_error(TXT_READ_FAILURE, name);
+    *fault = IMAGE_CUT_SHORT;
     return nullptr;
   }
   put_u16(image + CAP_OFFSET_SIZE, static_cast<uint16_t>(length));
   if (!image_complete(image, length)) {
     free_memory(image);
-    message_error(TXT_WRONG_FILE_TYPE, name, kind);
+    *fault = IMAGE_INVALID;
     return nullptr;
   }
+  *fault = IMAGE_OK;
   return image;
 }
 
+// An image embedded in a list is one entry's: a bad one costs that entry its
+// image, and the message says which entry it was. The list itself is fine.
+void report_embedded_fault(const uint8_t* entry, int position, const char* stream_name,
+                           image_fault fault) {
+  if (fault == IMAGE_OK || fault == IMAGE_NO_MEMORY) return;
+  const std::string name = shown_name(decode_aperture_entry(entry).file_name());
+  const std::string list = shown_name(stream_name);
+  if (fault == IMAGE_CUT_SHORT)
+    message_error(TXT_EMBEDDED_CUT_SHORT, name.c_str(), position + 1, list.c_str());
+  else
+    message_error(TXT_EMBEDDED_INVALID, name.c_str(), position + 1, list.c_str());
+}
+
 // An embedded image at the stream's position.
-int load_from_stream(uint8_t* entry, FILE* stream, const char* stream_name) {
+int load_from_stream(uint8_t* entry, int position, FILE* stream, const char* stream_name) {
   uint8_t header[CAP_HEADER_SIZE];
   size_t got = std::fread(header, 1, sizeof header, stream);
   if (got == 0) return 0;
-  if (header[CAP_OFFSET_VALID] != CAP_VALID) {
-    message_error(TXT_WRONG_FILE_TYPE, stream_name, "APR");
+  image_fault fault = IMAGE_OK;
+  uint8_t* image = nullptr;
+  if (header[CAP_OFFSET_VALID] != CAP_VALID)
+    fault = IMAGE_INVALID;
+  else if (got < sizeof header)
+    fault = IMAGE_CUT_SHORT;
+  else
+    image = read_image(stream, header, get_u16(header + CAP_OFFSET_SIZE), &fault);
+  if (!image) {
+    report_embedded_fault(entry, position, stream_name, fault);
     return -1;
   }
-  if (got < sizeof header) {
-    message_error(TXT_READ_FAILURE, stream_name);
-    return -1;
-  }
-  uint8_t* image = read_image(stream, header, get_u16(header + CAP_OFFSET_SIZE), stream_name, "APR");
-  if (!image) return -1;
   return attach_custom_image(entry, image);
 }
 
@@ -100,25 +129,29 @@ int load_from_file(uint8_t* entry, bool report_missing) {
     e.set_file_name(name);
     std::memcpy(entry + APE_NAME, e.body, APERTURE_NAME_SIZE);
   }
+  const std::string shown = shown_name(name);
   FILE* f = dos_fopen(name, "rb");
   if (!f) {
-    if (report_missing) message_error(TXT_CANNOT_FIND, name);
+    if (report_missing) message_error(TXT_CANNOT_FIND, shown.c_str());
     return -2;
   }
   uint8_t header[CAP_HEADER_SIZE];
   size_t got = std::fread(header, 1, sizeof header, f);
   uint8_t* image = nullptr;
+  image_fault fault = IMAGE_OK;
   if (got == 0 || header[CAP_OFFSET_VALID] != CAP_VALID) {
-    message_error(TXT_WRONG_FILE_TYPE, name, "CAP");
+    fault = IMAGE_INVALID;
   } else if (got < sizeof header) {
-    message_error(TXT_READ_FAILURE, name);
+    fault = IMAGE_CUT_SHORT;
   } else {
     int length = get_u16(header + CAP_OFFSET_SIZE);
     // Files written by the aperture editor count 20 more than their bytes.
     if (stream_size(f) == length - 20L) length -= 20;
-    image = read_image(f, header, length, name, "CAP");
+    image = read_image(f, header, length, &fault);
   }
   dos_fclose(f);
+  if (fault == IMAGE_INVALID) message_error(TXT_WRONG_FILE_TYPE, shown.c_str(), "CAP");
+  if (fault == IMAGE_CUT_SHORT) message_error(TXT_READ_FAILURE, shown.c_str());
   if (!image) return -1;
   return attach_custom_image(entry, image);
 }
@@ -161,7 +194,7 @@ int load_custom_aperture(uint8_t* list, int position, FILE* stream, const char* 
   uint8_t* entry = aperture_entry_at(list, position);
   if (!entry_is_custom(entry)) return 0;
   free_custom_image(entry);
-  if (stream) return load_from_stream(entry, stream, stream_name ? stream_name : "");
+  if (stream) return load_from_stream(entry, position, stream, stream_name ? stream_name : "");
   int result = load_from_file(entry, true);
   return result == -2 ? -1 : result;
 }
@@ -185,7 +218,7 @@ uint8_t* duplicate_custom_image(const uint8_t* image) {
 int write_custom_aperture(const uint8_t* image, const char* file_name) {
   int length = custom_image_length(image);
   if (length > CAP_MAX_LENGTH || length <= CAP_HEADER_SIZE) {
-    message_error(TXT_WRITE_FAILURE, file_name);
+    message_error(TXT_WRITE_FAILURE, shown_name(file_name).c_str());
     return -1;
   }
   uint8_t header[CAP_HEADER_SIZE];
@@ -200,7 +233,7 @@ int write_custom_aperture(const uint8_t* image, const char* file_name) {
     if (dos_fclose(f) != 0) ok = false;
   }
   if (!ok) {
-    message_error(TXT_WRITE_FAILURE, file_name);
+    message_error(TXT_WRITE_FAILURE, shown_name(file_name).c_str());
     return -1;
   }
   return 1;

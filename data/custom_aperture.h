@@ -19,14 +19,19 @@ void free_custom_image(uint8_t* entry);
 int attach_custom_image(uint8_t* entry, uint8_t* image);
 
 // Loads the custom aperture of entry `position` of `list`: from `stream` at
-// its current position (an embedded image; messages name `stream_name` and
-// "APR"), or with a null stream from the entry's own file (default extension
-// "CAP", stored back into the name when it fits). A .CAP file whose length is
-// exactly 20 less than its header's length field gives the image its file
-// length. The image must be complete (its records end with the end byte as
-// its last byte), else '"%s" is not a valid %s file'. 1 loaded; 0 nothing to
-// load (an empty name, or the stream at its end); -1 after "cannot find file
-// "%s"", "error reading "%s"", the invalid-file message or "out of memory".
+// its current position (an embedded image), or with a null stream from the
+// entry's own file (default extension "CAP", stored back into the name when
+// it fits). A .CAP file whose length is exactly 20 less than its header's
+// length field gives the image its file length. The image must be complete
+// (its records end with the end byte as its last byte). A bad embedded image
+// costs only this entry its image and names it: 'custom aperture "%s" at
+// position %d of "%s" is not valid - the entry has no image', or, cut short,
+// 'error reading custom aperture "%s" at position %d of "%s" - the entry has
+// no image' (the entry's file name, position + 1, `stream_name`). A bad .CAP
+// file gives '"%s" is not a valid CAP file' or "error reading "%s"". Names
+// are shown escaped (core/shown_name.h). 1 loaded; 0 nothing to load (an
+// empty name, or the stream at its end); -1 after "cannot find file "%s"",
+// one of the messages above or "out of memory".
 int load_custom_aperture(uint8_t* list, int position, FILE* stream, const char* stream_name);
 
 // A copy of the image (null after "out of memory").

@@ -36,7 +36,7 @@ struct render_context_record {
 };
 extern render_context_record render_context;
 
-// An aperture position resolved in the current set: its type (low 7 bits of
+// An aperture position resolved in the current set: its type (low 4 bits of
 // the type byte; Drill for rack entries), its X and Y (a rack entry's
 // diameter in both) and the entry. 0 when the position is not in the set or
 // the entry is invisible.

@@ -146,7 +146,8 @@ int resolve_aperture(int position, resolved_aperture* out) {
   }
   const uint8_t* entry = aperture_entry_at(rc.set_image, position);
   if (entry[APE_TYPE] & APERTURE_INVISIBLE) return 0;
-  out->type = entry[APE_TYPE] & 0x7F;
+  // Bits 4-6 of the type byte carry no meaning and are kept as read.
+  out->type = entry[APE_TYPE] & APERTURE_TYPE_MASK;
   out->x = get_i32(entry + APE_X);
   out->y = get_i32(entry + APE_Y);
   out->entry = entry;

@@ -12,6 +12,7 @@
 #include "apps/motarnex-batch/batch_options.h"
 #include "apps/motarnex-batch/record_dump.h"
 #include "data/aperture_list.h"
+#include "data/aperture_margin.h"
 #include "data/drill_rack.h"
 #include "data/layer_paths.h"
 #include "data/layer_store.h"
@@ -88,6 +89,12 @@ int32_t nm_of_mm(double mm) { return static_cast<int32_t>(std::llround(mm * 1000
 // The picture of the layers read: each shown in its start-up colour.
 int write_picture() {
   if (options.png.empty()) return 1;
+  // The viewer would not open on these layers; the picture is not drawn
+  // either, so that no aperture is silently left out of it.
+  if (!check_layers_drawable()) {
+    message_error("picture \"%s\" not written", options.png.c_str());
+    return 0;
+  }
   for (size_t i = 0; i < options.files.size(); ++i) {
     const int layer = static_cast<int>(i);
     layer_table[i].colour = static_cast<int8_t>(default_layer_colour(layer));

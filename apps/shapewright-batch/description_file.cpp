@@ -10,12 +10,19 @@ bool printable(unsigned char c) { return c >= 0x20 && c < 0x7f; }
 
 }  // namespace
 
-bool read_description(const std::string& name, std::string& text) {
+bool read_description(const std::string& name, std::string& text, bool* cut) {
   text.clear();
+  if (cut) *cut = false;
   std::FILE* file = dos_fopen(name.c_str(), "r");
   if (!file) return false;
   char buffer[DESCRIPTION_LIMIT];
   size_t n = std::fread(buffer, 1, sizeof buffer, file);
+  // Blanks and line ends past the limit would only have become blanks at
+  // the end of the text: nothing is lost with them.
+  if (cut && n == sizeof buffer) {
+    for (int c; !*cut && (c = std::fgetc(file)) != EOF;)
+      *cut = printable(static_cast<unsigned char>(c)) && c != ' ';
+  }
   dos_fclose(file);
   if (n == 0) return false;
   text.assign(buffer, n);

@@ -2,7 +2,8 @@
 // Compiles an aperture description as the editor does and writes the
 // compiled aperture as Generate does. Exit status 0 when written, 1 when the
 // description did not compile (its messages on standard error), 2 for bad
-// usage or a file that cannot be read or written.
+// usage or a file that cannot be read or written. A description longer than
+// the editor holds is cut as Load cuts it, with a word on standard error.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,12 +13,16 @@
 #include "apps/shapewright-batch/description_file.h"
 #include "platform/dos_files.h"
 #include "core/messages.h"
+#include "core/shown_name.h"
 
 namespace {
 
 constexpr int EXIT_WRITTEN = 0;
 constexpr int EXIT_NOT_COMPILED = 1;
 constexpr int EXIT_TROUBLE = 2;
+
+const char* const TXT_DESCRIPTION_CUT =
+    "\"%s\" is longer than %d characters - the rest is not read";
 
 std::vector<std::string> shown;
 
@@ -42,10 +47,17 @@ int usage() {
 
 int compile_file(const std::string& in_name, const std::string& out_name) {
   std::string text;
-  if (!read_description(in_name, text)) {
-    std::fprintf(stderr, TXT_READ_FAILURE, in_name.c_str());
+  bool cut = false;
+  if (!read_description(in_name, text, &cut)) {
+    std::fprintf(stderr, TXT_READ_FAILURE, shown_name(in_name).c_str());
     std::fputc('\n', stderr);
     return EXIT_TROUBLE;
+  }
+  // The editor holds no more; what the rest of the file said is not lost
+  // without a word. The outcome is still the compile's.
+  if (cut) {
+    std::fprintf(stderr, TXT_DESCRIPTION_CUT, shown_name(in_name).c_str(), DESCRIPTION_LIMIT);
+    std::fputc('\n', stderr);
   }
 
   compile_description(text.c_str());
@@ -63,7 +75,7 @@ int compile_file(const std::string& in_name, const std::string& out_name) {
   if (file && dos_fclose(file) != 0) written = false;
   if (!written) {
     if (file && !out_path.empty()) std::remove(out_path.c_str());
-    std::fprintf(stderr, TXT_WRITE_FAILURE, out_name.c_str());
+    std::fprintf(stderr, TXT_WRITE_FAILURE, shown_name(out_name).c_str());
     std::fputc('\n', stderr);
     return EXIT_TROUBLE;
   }

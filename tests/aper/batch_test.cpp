@@ -98,6 +98,53 @@ TEST(ShapewrightBatch, ReadsAtMost8000Characters) {
   run_result r = run_batch(dir, "compile LONG.CAT LONG.CAP");
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(dir.read("LONG.CAP"), bytes_of(compile_text(text).file));
+  // The cut is said on standard error; the exit status stays the compile's.
+  EXPECT_EQ(r.errors, "\"LONG.CAT\" is longer than 8000 characters - the rest is not read\n");
+}
+
+// `head` followed by pen-up moves to long numbers and blanks up to exactly
+// `length` characters (blank runs stay short of the scanner's token buffer).
+std::string filled(const std::string& head, size_t length) {
+  const std::string number = std::string(78, '0') + "1";
+  std::string text = head;
+  while (text.size() + 166 < length) text += " PU " + number + "," + number + "  ";
+  text.resize(length, ' ');
+  return text;
+}
+
+TEST(ShapewrightBatch, SaysWhenTheDescriptionIsCut) {
+  const std::string cut = "\"IN.CAT\" is longer than 8000 characters - the rest is not read\n";
+  const std::string fits = filled("MM PD 1,0", 8000);
+  // Cut in the middle of a number: what is left is still read and compiled.
+  const std::string in_a_number = filled("MM PD 1,0", 7992) + " PD 2,123";
+  struct cut_case {
+    const char* name;
+    std::string cat;
+    int status;
+    std::string errors;
+  };
+  const cut_case cases[] = {
+      {"exactly 8000", fits, 0, ""},
+      {"one more", fits + ";", 0, cut},
+      {"a command more", fits + " PD 2,2", 0, cut},
+      // Trailing blanks and line ends would have become blanks anyway.
+      {"blanks and line ends more", fits + "  \r\n\t\n", 0, ""},
+      {"a letter after blanks", fits + "\n\nX", 0, cut},
+      {"cut in a number", in_a_number, 0, cut},
+      {"cut and not compiled", filled("MM PA 0,0", 7997) + " MX;", 1, cut + "Syntax error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    dir.write("IN.CAT", c.cat);
+    run_result r = run_batch(dir, "compile IN.CAT OUT.CAP");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(std::filesystem::exists(dir.file("OUT.CAP")), c.status == 0);
+    if (c.status == 0) {
+      EXPECT_EQ(dir.read("OUT.CAP"), bytes_of(compile_text(c.cat.substr(0, 8000)).file));
+    }
+  }
 }
 
 TEST(ShapewrightBatch, FindsFilesAsDosDoes) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "data/aperture_list.h"
+#include "data/aperture_margin.h"
 #include "data/aperture_sets.h"
 #include "data/custom_aperture.h"
 #include "data/far_table.h"
@@ -148,9 +149,10 @@ TEST_F(ListFileTest, SavedListLoadsBackIdenticallyAfterItsCapFilesAreGone) {
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"cannot find file \"MISSING.CAP\""});
   }
   EXPECT_STREQ(aperture_list_name(0), "board.APR");
-  EXPECT_EQ(aperture_list(0)[SET_STATUS], 0);
-  // Loading drops the invisible marks.
-  EXPECT_EQ(aperture_entry_at(aperture_list(0), 1)[APE_TYPE], APT_RECTANGLE);
+  // The changed bit starts clear; the invisible mark is kept, and so is the
+  // header bit that says the list has one.
+  EXPECT_EQ(aperture_list(0)[SET_STATUS], APERTURE_LIST_HAS_INVISIBLE);
+  EXPECT_EQ(aperture_entry_at(aperture_list(0), 1)[APE_TYPE], APT_RECTANGLE | APERTURE_INVISIBLE);
   EXPECT_EQ(entry_image(0, 2), with_length(shape_a, static_cast<int>(shape_a.size())));
   EXPECT_EQ(entry_image(0, 3), with_length(shape_b, static_cast<int>(shape_b.size())));
   EXPECT_EQ(entry_name(0, 3), "shape_b.CAP");
@@ -260,6 +262,124 @@ TEST_F(ListFileTest, LoadingMarksAttachedLayersStale) {
   EXPECT_EQ(layer_table[5].extents_stale, 0);
 }
 
+// The type byte of a current list is kept whole through a load and a save:
+// the invisible mark and bits 4-6 as read, the type in the low bits.
+TEST_F(ListTest, Version247TypeBytesSurviveLoadingAndSaving) {
+  write_file("SHAPE.CAP", MM_PD_1_0);
+  struct row { const char* what; int type_byte; };
+  const row rows[] = {
+      {"invisible Round", APT_ROUND | 0x80},
+      {"Rectangle with bits 4-6", APT_RECTANGLE | 0x70},
+      {"invisible Custom with bits 4-6", APT_CUSTOM | 0xD0},
+      {"visible Octagon", APT_OCTAGON},
+      {"invisible Cstm Thrm", APT_CSTM_THRM | 0x80},
+  };
+  std::vector<bytes> entries;
+  for (const row& r : rows) {
+    if (aperture_type_is_custom(r.type_byte & APERTURE_TYPE_MASK))
+      entries.push_back(custom_entry_bytes(r.type_byte, 10, "SHAPE.CAP", 0));
+    else
+      entries.push_back(entry_bytes(r.type_byte, 0, 10, 10, 0, 10000000, 5000000));
+  }
+  // The file's changed bit is not taken over.
+  write_file("KEEP.APR", apr_file(247, UNIT_MM, APERTURE_LIST_CHANGED, entries));
+  message_capture capture;
+  ASSERT_EQ(load_aperture_list(0, "KEEP"), 1);
+  EXPECT_TRUE(capture.texts().empty());
+  EXPECT_EQ(aperture_list(0)[SET_STATUS], APERTURE_LIST_HAS_INVISIBLE);
+  for (size_t p = 0; p < std::size(rows); ++p) {
+    SCOPED_TRACE(rows[p].what);
+    const uint8_t* e = aperture_entry_at(aperture_list(0), static_cast<int>(p));
+    EXPECT_EQ(e[APE_TYPE], rows[p].type_byte);
+    // The custom types are known by their low bits: their images are loaded.
+    EXPECT_EQ(custom_image(e) != nullptr,
+              aperture_type_is_custom(rows[p].type_byte & APERTURE_TYPE_MASK));
+  }
+  // The editor's lines: "*" for the invisible ones, the type by its low bits.
+  const std::string expected_lines[] = {
+      "  1 T0   1   D10   *Round     10.000 mm",
+      "  2 T0   1   D10    Rectangle 10.000 mm  x 5.000  mm",
+      "  3 T0   1   D10   *Custom    SHAPE.CAP",
+      "  4 T0   1   D10    Octagon   10.000 mm",
+      "  5 T0   1   D10   *Cstm Thrm SHAPE.CAP",
+  };
+  for (int p = 0; p < 5; ++p) {
+    char line[160];
+    format_aperture_line(aperture_list(0), p, line, sizeof line);
+    std::string text(line);
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, expected_lines[p]);
+  }
+
+  ASSERT_EQ(write_aperture_list(0, "AGAIN"), 1);
+  bytes saved = read_file("AGAIN.APR");
+  for (size_t p = 0; p < std::size(rows); ++p)
+    EXPECT_EQ(saved[APERTURE_LIST_HEADER_SIZE + p * APERTURE_ENTRY_SIZE + APE_TYPE],
+              rows[p].type_byte);
+  EXPECT_EQ(saved[SET_STATUS], APERTURE_LIST_HAS_INVISIBLE);
+  release_aperture_list(0);
+  ASSERT_EQ(load_aperture_list(0, "AGAIN"), 1);
+  for (size_t p = 0; p < std::size(rows); ++p)
+    EXPECT_EQ(aperture_entry_at(aperture_list(0), static_cast<int>(p))[APE_TYPE],
+              rows[p].type_byte);
+
+  // A header that claims an invisible entry where none is: the bit follows
+  // the entries.
+  write_file("NONE.APR", apr_file(247, UNIT_MM, APERTURE_LIST_HAS_INVISIBLE,
+                                  {entry_bytes(APT_ROUND | 0x40, 0, 10, 10, 0, 1000, 0)}));
+  ASSERT_EQ(load_aperture_list(1, "NONE"), 1);
+  EXPECT_EQ(aperture_list(1)[SET_STATUS], 0);
+  EXPECT_EQ(aperture_entry_at(aperture_list(1), 0)[APE_TYPE], APT_ROUND | 0x40);
+}
+
+// Names that come out of files reach the screen with their unprintable
+// bytes written as \xHH.
+TEST_F(ListTest, NamesFromFilesAreShownEscaped) {
+  bytes disc = cap_image({{CAP_DISC, {1000}}}, -1000, -1000, 1000, 1000);
+  bytes broken = with_length(disc, 3);
+  write_file("ODD.APR", apr_file(247, UNIT_MM, 0,
+                                 {custom_entry_bytes(APT_CUSTOM, 10, "A\x1b[2J.CAP", 0),
+                                  custom_entry_bytes(APT_CUSTOM, 11, "\aB\xe9.CAP", 1)},
+                                 broken));
+  message_capture capture({1});
+  ASSERT_EQ(load_aperture_list(0, "ODD"), 1);
+  EXPECT_EQ(capture.texts(),
+            (std::vector<std::string>{
+                "cannot find file \"A\\x1B[2J.CAP\"",
+                "custom aperture \"\\x07B\\xE9.CAP\" at position 2 of \"ODD.APR\" is not valid - "
+                "the entry has no image"}));
+  char line[200];
+  format_aperture_line(aperture_list(0), 0, line, sizeof line);
+  EXPECT_NE(std::string(line).find(" Custom    A\\x1B[2J.CAP "), std::string::npos) << line;
+
+  // The check before drawing names the entry the same way.
+  layer_table[2].aperture_set = 0;
+  layer_table[2].flags = LAYER_HOLDS_DATA;
+  capture.clear();
+  EXPECT_EQ(check_layers_drawable(), 0);
+  EXPECT_EQ(capture.texts(), std::vector<std::string>{"custom aperture \"\\x07B\\xE9.CAP\" in "
+                                                      "aperture list A is not loaded"});
+  layer_table[2].flags = 0;
+
+  // A list name and a stream name taken from a file.
+  set_aperture_list_name(0, "W\x9b.APR");
+  aperture_list(0)[SET_STATUS] |= APERTURE_LIST_CHANGED;
+  capture.clear();
+  install_list_screens();
+  screen_script.file_answer = -1;
+  EXPECT_EQ(ask_save_if_changed(0), -1);
+  EXPECT_EQ(capture.questions(),
+            std::vector<std::string>{"\"W\\x9B.APR\" has been changed! Do you want to save it? "});
+  bytes wrong = apr_file(250, 1, 0, {entry_bytes(APT_ROUND, 0, 10, 10, 0, 1000, 0)});
+  std::FILE* in = fmemopen(wrong.data(), wrong.size(), "rb");
+  ASSERT_NE(in, nullptr);
+  capture.clear();
+  EXPECT_EQ(read_aperture_list_stream(3, in, "WORK\r.PWK", "X.APR"), 0);
+  std::fclose(in);
+  EXPECT_EQ(capture.texts(),
+            std::vector<std::string>{"\"WORK\\x0D.PWK\" is not a valid APR file"});
+}
+
 // ---- Older versions --------------------------------------------------------
 
 bytes old_249_entry(int type_byte, int code, int32_t x, int32_t y, int secondary, int r90) {
@@ -365,6 +485,13 @@ std::vector<bad_file> bad_files() {
   const std::string bad = "\"BAD.APR\" is not a valid APR file";
   const std::string unreadable = "error reading \"BAD.APR\"";
   const std::string no_cap = "cannot find file \"NOFILE.CAP\"";
+  // A bad embedded image is its entry's loss, not the list's.
+  const std::string bad_image =
+      "custom aperture \"NOFILE.CAP\" at position 1 of \"BAD.APR\" is not valid - the entry has "
+      "no image";
+  const std::string cut_image =
+      "error reading custom aperture \"NOFILE.CAP\" at position 1 of \"BAD.APR\" - the entry has "
+      "no image";
   bytes lie_short = image_claiming(disc, static_cast<int>(disc.size()) - 2);
   bytes lie_long = image_claiming(disc, static_cast<int>(disc.size()) + 100);
   bytes lie_tiny = image_claiming(disc, 3);
@@ -385,11 +512,11 @@ std::vector<bad_file> bad_files() {
       {"entries cut short", two_counts, 0, 0, {unreadable}},
       {"header only", apr_file(247, 1, 0, {}), 0, 0, {bad}},
       {"image header cut", apr_file(247, 1, 0, {embedded}, bytes(disc.begin(), disc.begin() + 9)),
-       1, 0, {unreadable}},
-      {"image longer than the file", apr_file(247, 1, 0, {embedded}, lie_long), 1, 0, {unreadable}},
-      {"image length too short", apr_file(247, 1, 0, {embedded}, lie_short), 1, 0, {bad}},
-      {"image length below a header", apr_file(247, 1, 0, {embedded}, lie_tiny), 1, 0, {bad}},
-      {"image records broken", apr_file(247, 1, 0, {embedded}, broken_records), 1, 0, {bad}},
+       1, 0, {cut_image}},
+      {"image longer than the file", apr_file(247, 1, 0, {embedded}, lie_long), 1, 0, {cut_image}},
+      {"image length too short", apr_file(247, 1, 0, {embedded}, lie_short), 1, 0, {bad_image}},
+      {"image length below a header", apr_file(247, 1, 0, {embedded}, lie_tiny), 1, 0, {bad_image}},
+      {"image records broken", apr_file(247, 1, 0, {embedded}, broken_records), 1, 0, {bad_image}},
       {"no image after a set pointer", apr_file(247, 1, 0, {embedded}, not_89), 1, 0, {no_cap}},
       {"image swallowing the next", apr_file(247, 1, 0, {embedded, embedded},
                                              [&] {
@@ -397,14 +524,14 @@ std::vector<bad_file> bad_files() {
                                                b.insert(b.end(), disc.begin(), disc.end());
                                                return b;
                                              }()),
-       1, 0, {bad, no_cap}},
+       1, 0, {bad_image, no_cap}},
       {"tiny length, then another image", apr_file(247, 1, 0, {embedded, embedded},
                                        [&] {
                                          bytes b = lie_tiny;
                                          b.insert(b.end(), disc.begin(), disc.end());
                                          return b;
                                        }()),
-       1, 0, {bad, no_cap}},
+       1, 0, {bad_image, no_cap}},
       {"good image", apr_file(247, 1, 0, {embedded}, disc), 1, 1, {}},
   };
 }

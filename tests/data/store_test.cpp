@@ -322,6 +322,28 @@ TEST_F(StoreTest, CheckApertureSetLoaded) {
   layer_table[6].flags = 0;
 }
 
+// Before a picture is drawn every layer is checked, from the last one to the
+// first; the first that fails is the one named.
+TEST_F(StoreTest, CheckLayersDrawableNamesTheLastLayerThatCannotBeDrawn) {
+  install_list(0, {make_entry(APT_ROUND, 5)});
+  layer_table[3].aperture_set = 1;
+  layer_table[20].aperture_set = 2;
+  layer_table[30].aperture_set = 0;
+  for (int l : {3, 20, 30}) layer_table[l].flags = LAYER_HOLDS_DATA;
+  message_capture messages;
+  EXPECT_EQ(check_layers_drawable(), 0);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Aperture List C is not loaded"});
+  layer_table[20].flags = 0;
+  messages.clear();
+  EXPECT_EQ(check_layers_drawable(), 0);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Aperture List B is not loaded"});
+  layer_table[3].aperture_set = 0;
+  messages.clear();
+  EXPECT_EQ(check_layers_drawable(), 1);
+  EXPECT_TRUE(messages.texts().empty());
+  for (int l : {3, 20, 30}) layer_table[l].flags = 0;
+}
+
 TEST_F(StoreTest, StoringFailsCleanlyWhenNoMemoryIsLeft) {
   start_store(0, false, 3 * RECORD_BLOCK_SIZE + 100);
   long stored = 0;

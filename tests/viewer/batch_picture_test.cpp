@@ -195,6 +195,61 @@ TEST_F(BatchPicture, NothingToDrawWithoutData) {
   EXPECT_TRUE(read_png(tmp_.file("OUT.PNG"), &p));
 }
 
+// A custom aperture without its image would be drawn as nothing: the
+// picture makes the viewer's check on entry and is not written.
+TEST_F(BatchPicture, CustomAperturesWithoutTheirImagesStopThePicture) {
+  write_list_and_definition();
+  tmp_.write("P.GBR", "D10*\nX10000Y10000D03*\nM02*\n");
+  // D10 Custom "GONE.CAP" with no such file; D10 Custom "BAD.CAP" whose
+  // embedded image claims fewer bytes than its header.
+  auto custom_list = [](const char* name, bool embedded) {
+    std::string apr(6 + 64, '\0');
+    apr[0] = static_cast<char>(247);
+    apr[2] = 1;
+    apr[4] = 1;
+    apr[6] = 9;        // Custom
+    apr[6 + 4] = 10;   // D10
+    std::memcpy(&apr[6 + 10], name, std::strlen(name));
+    if (embedded) {
+      apr[6 + 60] = 1;  // an image follows
+      std::string image(26, '\0');
+      image[0] = static_cast<char>(0x89);
+      image[18] = 3;  // length 3: not even a header
+      image[20] = 5;  // disc
+      apr += image;
+    }
+    return apr;
+  };
+  struct row { const char* what; std::string apr; std::vector<std::string> messages; };
+  const row rows[] = {
+      {"missing file", custom_list("GONE.CAP", false),
+       {"cannot find file \"GONE.CAP\"",
+        "custom aperture \"GONE.CAP\" in aperture list A is not loaded",
+        "picture \"OUT.PNG\" not written"}},
+      {"bad embedded image", custom_list("BAD.CAP", true),
+       {"custom aperture \"BAD.CAP\" at position 1 of \"L.APR\" is not valid - the entry has no "
+        "image",
+        "custom aperture \"BAD.CAP\" in aperture list A is not loaded",
+        "picture \"OUT.PNG\" not written"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    tmp_.write("L.APR", r.apr);
+    std::remove(tmp_.file("OUT.PNG").c_str());
+    outcome o = run(tmp_.path(), "--apr L.APR --pdf MM.PDF P.GBR --png OUT.PNG");
+    EXPECT_EQ(o.status, 1);
+    size_t at = 0;
+    for (const std::string& m : r.messages) {
+      size_t found = o.err.find(m + "\n", at);
+      EXPECT_NE(found, std::string::npos) << m << "\nin:\n" << o.err;
+      if (found != std::string::npos) at = found + m.size();
+    }
+    std::FILE* png = std::fopen(tmp_.file("OUT.PNG").c_str(), "rb");
+    EXPECT_EQ(png, nullptr);
+    if (png) std::fclose(png);
+  }
+}
+
 TEST_F(BatchPicture, UnwritablePictureIsReported) {
   write_list_and_definition();
   tmp_.write("P.GBR", "M02*\n");

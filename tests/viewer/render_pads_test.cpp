@@ -2,6 +2,9 @@
 // headless page and compared with the shapes they must cover.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "data/aperture_list.h"
 #include "data/aperture_records.h"
 #include "data/layer_store.h"
 #include "tests/viewer/shape_distance.h"
@@ -115,6 +118,36 @@ TEST_F(PadStyles, InvisibleEntriesDeletedAndSuppressedRecordsAreSkipped) {
   pad(0, 40, 34, 7);  // no such position
   redraw_view();
   EXPECT_EQ(area_count(), 0);
+}
+
+// The invisible marks of a list read from its file hide its pads and traces;
+// bits 4-6 of the type byte, kept as read, do not change the type drawn.
+TEST_F(PadStyles, InvisibleMarksReadFromAListFileHideTheirItems) {
+  std::vector<uint8_t> file(aperture_list_bytes(3));
+  encode_set_header({APERTURE_LIST_VERSION, 3, 1, 0}, file.data());
+  aperture_entry hidden_round = entry_of(APT_ROUND, 10);
+  hidden_round.type_byte |= APERTURE_INVISIBLE;
+  aperture_entry flagged_round = entry_of(APT_ROUND, 4);
+  flagged_round.type_byte |= 0x70;
+  aperture_entry hidden_rectangle = entry_of(APT_RECTANGLE, 10, 6);
+  hidden_rectangle.type_byte |= APERTURE_INVISIBLE | 0x30;
+  encode_aperture_entry(hidden_round, aperture_entry_at(file.data(), 0));
+  encode_aperture_entry(flagged_round, aperture_entry_at(file.data(), 1));
+  encode_aperture_entry(hidden_rectangle, aperture_entry_at(file.data(), 2));
+  std::FILE* in = fmemopen(file.data(), file.size(), "rb");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(read_aperture_list_stream(0, in, "L.APR", "L.APR"), 1);
+  std::fclose(in);
+
+  layer(0, 0);
+  pad(0, 40, 34, 0);
+  pad(0, 20, 20, 1);
+  pad(0, 60, 45, 2);
+  trace(0, 15, 50, 30, 50, 0);
+  trace(0, 50, 20, 70, 20, 2);
+  redraw_view();
+  expect_filled({disc(20 * M, 20 * M, 2 * M)});
+  aperture_lists_reset();
 }
 
 // A second Target in a row (no change of aperture, so no size conversion)
