@@ -54,6 +54,9 @@ int parse_word_address_file();
 void word_address_setup();
 // What the block asked for; 1, or 0 when storing a record failed.
 int execute_block();
+// A record could not be stored: "out of memory" (kind 1). Returns 0; the
+// caller stops reading.
+int store_failed();
 // X or Y word from the last token (`has_number` 0: a missing number, 0):
 // 0, or 1 after "%c value out of range" (reading stops).
 int set_x(int has_number);
