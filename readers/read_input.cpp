@@ -94,12 +94,19 @@ const translation_tables& tables() {
 int (*key_check)() = nullptr;
 
 // The ASCII table as arithmetic, so that the compiler can work on many
-// bytes at once: most data files are ASCII. Carriage returns are kept.
+// bytes at once: most data files are ASCII. Carriage returns are kept. (One
+// test per blanked character: written as one condition, the compiler does
+// not vectorise it.)
 __attribute__((optimize("tree-vectorize"))) void translate_ascii(uint8_t* buf, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     uint8_t c = buf[i] & 0x7F;
-    bool blank = c == 0 || c == '\t' || c == '\b' || c == '\f' || c == 0x7F;
-    buf[i] = blank ? ' ' : c;
+    uint8_t r = c;
+    if (c == 0) r = ' ';
+    if (c == '\t') r = ' ';
+    if (c == '\b') r = ' ';
+    if (c == '\f') r = ' ';
+    if (c == 0x7F) r = ' ';
+    buf[i] = r;
   }
 }
 
