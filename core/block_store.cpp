@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/byte_image.h"
+#include "platform/dos_files.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
 #include "core/block_store_page.h"
@@ -204,15 +205,6 @@ void close_swap() {
   state.swap_largest.clear();
 }
 
-std::string swap_directory() {
-  const char* tmp = std::getenv("TMP");
-  std::string dir = tmp && *tmp ? tmp : "/tmp";
-  for (char& c : dir)
-    if (c == '\\') c = '/';
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
-}
-
 void open_swap() {
   for (auto& f : state.frames) {
     f.buffer = static_cast<uint8_t*>(memory_alloc(BLOCK_PAGE_SIZE + 1));
@@ -221,8 +213,9 @@ void open_swap() {
       return;
     }
   }
-  std::string name = swap_directory() + "/tmpXXXXXX";
-  int fd = mkostemp(name.data(), O_CLOEXEC);
+  std::string dir = dos_temp_dir();
+  std::string name = dir + "/tmpXXXXXX";
+  int fd = dir.empty() ? -1 : mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     release_frames();
     return;
@@ -558,6 +551,7 @@ int block_size(const block_ref* ref) {
 int block_store_ems_pages() { return state.ems_pages; }
 
 long block_store_swap_pages() { return state.swap_pages; }
+const char* block_store_swap_file() { return state.swap_fd >= 0 ? state.swap_name.c_str() : ""; }
 
 void block_store_reset() {
   for (auto& b : state.ordinary) memory_free(b.data);

@@ -71,6 +71,9 @@ int block_size(const block_ref* ref);
 // there is none).
 int block_store_ems_pages();
 long block_store_swap_pages();
+// The swap file's name as it was created in the temporary folder (it is
+// unlinked at once), or "" without a swap file.
+const char* block_store_swap_file();
 
 // Test support: releases everything (swap file, EMS handle, ordinary blocks)
 // and returns the store to its state before block_store_init().

@@ -44,6 +44,7 @@ struct dos_state {
   int next_search = 1;
   dos_critical_error_handler critical = nullptr;
   std::string temp_dir;
+  long read_fault_after = -1;  // test support: bytes until reads fail, -1 never
 };
 
 dos_state state;
@@ -221,7 +222,17 @@ long dos_read(int handle, void* buffer, size_t count) {
   open_file* f = file_of(handle);
   if (!f) return dos_fail(DOS_INVALID_HANDLE, "invalid file handle");
   for (;;) {
-    ssize_t n = read(f->fd, buffer, count);
+    ssize_t n;
+    if (state.read_fault_after == 0) {
+      n = -1;
+      errno = EIO;
+    } else {
+      size_t want = count;
+      if (state.read_fault_after > 0 && want > static_cast<size_t>(state.read_fault_after))
+        want = static_cast<size_t>(state.read_fault_after);
+      n = read(f->fd, buffer, want);
+      if (n > 0 && state.read_fault_after > 0) state.read_fault_after -= n;
+    }
     if (n >= 0) {
       dos_clear_error();
       return static_cast<long>(n);
@@ -483,15 +494,23 @@ void dos_find_close(dos_find_data* found) {
 }
 
 const char* dos_temp_dir() {
-  for (const char* var : {"TMP", "TMPDIR"}) {
-    const char* v = std::getenv(var);
-    struct stat st;
-    if (v && *v && stat(v, &st) == 0 && S_ISDIR(st.st_mode)) {
-      state.temp_dir = v;
-      return state.temp_dir.c_str();
-    }
+  // TMP is the DOS setting, a DOS name ("C:\TEMP", any letter case); TMPDIR
+  // is the host's own. The first one set decides.
+  const char* tmp = std::getenv("TMP");
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string dir;
+  if (tmp && *tmp) {
+    dir = dos_host_path(tmp);
+  } else if (tmpdir && *tmpdir) {
+    dir = tmpdir;
+  } else {
+    dir = "/tmp";
   }
-  return "/tmp";
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  struct stat st;
+  if (dir.empty() || stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) dir.clear();
+  state.temp_dir = dir;
+  return state.temp_dir.c_str();
 }
 
 dos_critical_error_handler dos_set_critical_error_handler(dos_critical_error_handler handler) {
@@ -500,10 +519,15 @@ dos_critical_error_handler dos_set_critical_error_handler(dos_critical_error_han
   return previous;
 }
 
+void dos_inject_read_fault(long after_bytes) {
+  state.read_fault_after = after_bytes < 0 ? -1 : after_bytes;
+}
+
 void dos_files_reset() {
   for (int i = 0; i < MAX_HANDLES; ++i)
     if (state.files[i].used) dos_close(FIRST_HANDLE + i);
   state.searches.clear();
   state.critical = nullptr;
+  state.read_fault_after = -1;
   dos_clear_error();
 }

@@ -134,7 +134,12 @@ void dos_find_close(dos_find_data* found);
 // Whether `name` matches `pattern` by the rules above: 1 or 0.
 int dos_wildcard_match(const char* pattern, const char* name);
 
-// The folder for temporary files: TMP, else TMPDIR, else /tmp.
+// The one folder for temporary files of the programs (the block store's
+// swap file among them), as a host path without a trailing "/": the folder
+// TMP names (a DOS name: "\", drive and any letter case), else, when TMP is
+// not set, TMPDIR's (a host path), else /tmp. "" when the setting in force
+// does not name an existing folder: then there is no temporary folder, as
+// on DOS, and nothing is written elsewhere instead. Valid until the next call.
 const char* dos_temp_dir();
 
 // Disk and device errors that the user may want to retry (a printer that is
@@ -149,5 +154,13 @@ enum { DOS_ANSWER_IGNORE = 0, DOS_ANSWER_RETRY = 1, DOS_ANSWER_FAIL = 3 };
 typedef int (*dos_critical_error_handler)(int allowed, const char* device);
 dos_critical_error_handler dos_set_critical_error_handler(dos_critical_error_handler handler);
 
-// Closes every handle and search, clears the error, removes the handler.
+// Test support: once `after_bytes` more bytes have been read through
+// dos_read (any handle), every read fails as a device read error does: the
+// critical-error handler is asked (Retry reads again and fails again), and
+// without one, or on Fail, the read returns -1 with DOS_READ_FAULT. -1 turns
+// the fault off. A way to make a read fail that works whoever runs the tests.
+void dos_inject_read_fault(long after_bytes);
+
+// Closes every handle and search, clears the error, removes the handler and
+// the injected read fault.
 void dos_files_reset();

@@ -14,6 +14,7 @@
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
 #include "readers/read_tokens.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -82,11 +83,13 @@ int aperture_type_at(int position) {
 }
 
 bool store_trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  return store_record(reading.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0) != nullptr;
+  if (store_record(reading.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0)) return true;
+  return store_failed() != 0;
 }
 
 bool store_pad(int32_t x, int32_t y) {
-  return store_record(reading.layer, x, y, 0, 0, wa.aperture, KIND_PADS, 0, 0) != nullptr;
+  if (store_record(reading.layer, x, y, 0, 0, wa.aperture, KIND_PADS, 0, 0)) return true;
+  return store_failed() != 0;
 }
 
 // Centre offsets in quadrant mode are magnitudes; the direction of travel
@@ -124,7 +127,7 @@ int store_arc_with_centre(int64_t cx, int64_t cy) {
   bool cw = wa.interpolation == INTERP_CW;
   if (!store_arc(reading.layer, static_cast<int32_t>(cx), static_cast<int32_t>(cy), wa.cur_x,
                  wa.cur_y, wa.new_x, wa.new_y, wa.aperture, cw ? 1 : 0, 0, 0))
-    return 0;
+    return store_failed();
   return 1;
 }
 
@@ -228,6 +231,11 @@ int execute_flash() {
 }
 
 }  // namespace
+
+int store_failed() {
+  report_read_error(READ_ERROR_ORDINARY, "%s", TXT_OUT_OF_MEMORY);
+  return 0;
+}
 
 int scaled_number(int has_number, int trailing, int64_t* nm) {
   *nm = 0;

@@ -93,6 +93,10 @@ void set_token_modes() {
               plotter_whole_digits(d) + plotter_precision(d));
 }
 
+// The character that ends the file's blocks: a line feed where one ends a
+// block (so that a drill line without its line feed still drills), else "*".
+int last_block_end() { return line_feed_ends_block() ? '\n' : '*'; }
+
 void end_block(int c) {
   if (c == '\n' && reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
   if (!execute_block()) {
@@ -593,7 +597,13 @@ int parse_word_address_file() {
   for (;;) {
     if (wa.stop) return 0;
     int t = next_token();
-    if (t == TOKEN_END) return input_was_stopped() ? 0 : 1;
+    if (t == TOKEN_END) {
+      if (input_was_stopped() || input_read_failed()) return 0;
+      // A last block without its end character is still the data's last
+      // block: it ends as if its end character had come.
+      if (wa.pending) end_block(last_block_end());
+      return wa.stop ? 0 : 1;
+    }
     if (t == TOKEN_NUMBER) continue;  // a number without its letter
     if (is_block_end(t)) {
       end_block(t);

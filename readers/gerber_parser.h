@@ -57,6 +57,9 @@ int execute_block();
 // "no aperture selected - not drawn", or "no tool selected - not drawn" in
 // NC data.
 void report_nothing_selected();
+// A record could not be stored: "out of memory" (kind 1). Returns 0; the
+// caller stops reading.
+int store_failed();
 // X or Y word from the last token (`has_number` 0: a missing number, 0):
 // 0, or 1 after "%c value out of range" (reading stops).
 int set_x(int has_number);

@@ -49,7 +49,7 @@ int draw_character(text_pen& pen, int ch, int k) {
         pen.warned = 1;
       } else if (!store_record(reading.layer, pen.x, pen.y, x, y, wa.aperture, KIND_TRACES, 0,
                                0)) {
-        return 0;
+        return store_failed();
       }
     }
     pen.x = x;

@@ -24,6 +24,7 @@ struct hpgl_input_state {
   int handle = -1;
   int ended = 0;
   int break_taken = 0;
+  int read_failed = 0;  // a read error ended the file
   int64_t length = 0;
   int64_t bytes_read = 0;
   // One byte of room in front of the buffer for a byte put back.
@@ -36,7 +37,8 @@ struct hpgl_input_state {
   int line = 1;
   int stop = 0;
   int (*key_check)() = nullptr;
-  std::string file_name;
+  std::string file_name;  // for the error report
+  std::string open_name;  // the file as opened
 };
 
 hpgl_input_state in;
@@ -49,7 +51,16 @@ int refill() {
   if (in.handle < 0 || in.ended) return -1;
   show_progress();
   long n = dos_read(in.handle, in.room + 1, HPGL_BUFFER);
-  if (n <= 0) {
+  if (n < 0) {
+    // A read error is no end of the file: reading stops, and the layer
+    // keeps only what was read if the user wants the partial plot.
+    message_error(TXT_READ_FAILURE, in.open_name.c_str());
+    in.read_failed = 1;
+    in.ended = 1;
+    hpgl_stop();
+    return -1;
+  }
+  if (n == 0) {
     in.ended = 1;
     return -1;
   }
@@ -117,6 +128,7 @@ int hpgl_open(const char* file_name) {
   hpgl_close();
   in.ended = 0;
   in.break_taken = 0;
+  in.read_failed = 0;
   in.length = 0;
   in.bytes_read = 0;
   in.pos = in.len = 1;
@@ -125,7 +137,8 @@ int hpgl_open(const char* file_name) {
   in.number = 0;
   in.line = 1;
   in.stop = 0;
-  int handle = dos_open(file_name ? file_name : "", DOS_READ);
+  in.open_name = file_name ? file_name : "";
+  int handle = dos_open(in.open_name.c_str(), DOS_READ);
   if (handle < 0) return 0;
   long end = dos_seek(handle, 0, 2);
   if (end < 0 || dos_seek(handle, 0, 0) != 0) {
@@ -223,6 +236,7 @@ void hpgl_stop() { in.stop = 1; }
 int hpgl_stopped() { return in.stop; }
 void hpgl_clear_stop() { in.stop = 0; }
 int hpgl_break_taken() { return in.break_taken; }
+int hpgl_read_failed() { return in.read_failed; }
 
 void hpgl_set_key_check(int (*key_pressed)()) { in.key_check = key_pressed; }
 

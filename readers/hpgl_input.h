@@ -59,6 +59,9 @@ int hpgl_stopped();
 void hpgl_clear_stop();
 // Whether BREAK was answered Yes in this file.
 int hpgl_break_taken();
+// Whether a read error ended this file ("error reading "%s"" was shown and
+// reading stopped).
+int hpgl_read_failed();
 
 // The file name the messages carry.
 void hpgl_report_file(const char* file_name);

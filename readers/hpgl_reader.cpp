@@ -62,6 +62,7 @@ int read_hpgl_file(int layer) {
   if (!layer_index_valid(layer)) return -1;
   std::string name = layer_path(layer);
   hpgl_report_file(name.c_str());
+  read_errors_begin_file(name.c_str(), "");
   if (release_layer_for_reading(layer) != 1) return -1;
   if (!settle_aperture_set(layer)) return 0;
   if (!hpgl_open(name.c_str())) {
@@ -81,6 +82,7 @@ int read_hpgl_file(int layer) {
   hpgl_move(0, 0);
   polygon_free();
   hpgl_close();
+  read_errors_end_file();
 
   int stopped = hpgl_stopped();
   if (stopped && ask_yes_no("Do partial plot?") != 1) {

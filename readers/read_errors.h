@@ -17,7 +17,18 @@ enum read_error_kind {
   READ_ERROR_DRAW_TYPE = 6,     // flashing with a draw-type aperture
 };
 
+enum { READ_ERROR_KIND_COUNT = 6 };
+
 enum { READ_ERROR_LINE_WIDTH = 75, READ_ERROR_BLOCK_TEXT = 30 };
+
+// The lines one file may give of each kind (HPGL's messages are all of kind
+// 1): the message that reaches the bound is shown whole and followed by
+// TXT_TOO_MANY_MESSAGES; later messages of that kind are only counted, and
+// the count goes out as one "Error repeated %d time%c" line at the end of
+// the file. So a file gives at most about this many lines per kind, however
+// long it is, in the window, on standard error and in the error file.
+enum { READ_ERROR_LINES_PER_KIND = 100 };
+extern const char* const TXT_TOO_MANY_MESSAGES;
 
 // Where the error window's lines go. Without installed hooks each line is
 // shown through message_error(), which the batch program writes to its
@@ -30,7 +41,9 @@ struct error_window_hooks {
 void read_errors_install_window(const error_window_hooks* hooks);
 
 // A reading run (the dialog's confirmation to its last layer): the error
-// file named in the dialog ("" for none, extension "ERR" added).
+// file named in the dialog ("" for none, extension "ERR" added). When the
+// error file cannot be opened, written or closed, "disk full or other error
+// writing "%s"" is shown once and the list goes on in the window only.
 void read_errors_begin_run(const char* error_file);
 // Closes the error window and the error file.
 void read_errors_end_run();
@@ -43,7 +56,8 @@ void read_errors_end_file();
 int read_errors_shown();
 // A line of a reader with its own message format (HPGL): `window_text` to
 // the error window, `file_text` as it is to the error file; both are opened
-// at the run's first message. No repeat counting.
+// at the run's first message. No repeat counting; the lines count as kind 1
+// towards READ_ERROR_LINES_PER_KIND (the file's begin and end bracket them).
 void read_errors_show_line(const char* window_text, const char* file_text);
 
 // The block counter of the current file (the parsers count, the messages

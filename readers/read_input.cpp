@@ -2,12 +2,7 @@
 // byte, pushback, BREAK check and progress.
 #include "readers/read_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -55,11 +50,15 @@ constexpr eia_code EIA_CODES[] = {
     {0x10, ' '}, {0x3E, '\t'}, {0x7F, 0x7F}, {static_cast<uint8_t>(0x80), '\n'},
 };
 
-uint8_t blank_controls(uint8_t c) {
+// The control characters that read as a blank. A carriage return is kept
+// by the tables the input works with (`kept_cr`): whether it ends a line
+// depends on the character after it.
+uint8_t blank_controls(uint8_t c, bool keep_cr) {
   switch (c) {
+    case '\r':
+      return keep_cr ? c : ' ';
     case 0x00:
     case '\t':
-    case '\r':
     case '\b':
     case '\f':
     case 0x7F:
@@ -70,15 +69,19 @@ uint8_t blank_controls(uint8_t c) {
 }
 
 struct translation_tables {
-  std::array<std::array<uint8_t, 256>, 3> t{};
+  std::array<std::array<uint8_t, 256>, 3> t{};        // a carriage return as a blank
+  std::array<std::array<uint8_t, 256>, 3> kept_cr{};  // ... kept for the line-end pass
   translation_tables() {
-    for (int b = 0; b < 256; ++b) {
-      t[CHARSET_ASCII][b] = blank_controls(static_cast<uint8_t>(b & 0x7F));
-      t[CHARSET_EBCDIC][b] = blank_controls(EBCDIC_500[b]);
-      t[CHARSET_EIA][b] = ' ';
-    }
-    for (const eia_code& e : EIA_CODES) {
-      t[CHARSET_EIA][e.code] = blank_controls(static_cast<uint8_t>(e.c));
+    for (int keep = 0; keep < 2; ++keep) {
+      auto& table = keep ? kept_cr : t;
+      for (int b = 0; b < 256; ++b) {
+        table[CHARSET_ASCII][b] = blank_controls(static_cast<uint8_t>(b & 0x7F), keep);
+        table[CHARSET_EBCDIC][b] = blank_controls(EBCDIC_500[b], keep);
+        table[CHARSET_EIA][b] = ' ';
+      }
+      for (const eia_code& e : EIA_CODES) {
+        table[CHARSET_EIA][e.code] = blank_controls(static_cast<uint8_t>(e.c), keep);
+      }
     }
   }
 };
@@ -91,12 +94,41 @@ const translation_tables& tables() {
 int (*key_check)() = nullptr;
 
 // The ASCII table as arithmetic, so that the compiler can work on many
-// bytes at once: most data files are ASCII.
+// bytes at once: most data files are ASCII. Carriage returns are kept. (One
+// test per blanked character: written as one condition, the compiler does
+// not vectorise it.)
 __attribute__((optimize("tree-vectorize"))) void translate_ascii(uint8_t* buf, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     uint8_t c = buf[i] & 0x7F;
-    bool blank = c == 0 || c == '\t' || c == '\r' || c == '\b' || c == '\f' || c == 0x7F;
-    buf[i] = blank ? ' ' : c;
+    uint8_t r = c;
+    if (c == 0) r = ' ';
+    if (c == '\t') r = ' ';
+    if (c == '\b') r = ' ';
+    if (c == '\f') r = ' ';
+    if (c == 0x7F) r = ' ';
+    buf[i] = r;
+  }
+}
+
+void translate(uint8_t* buf, size_t n) {
+  if (input.charset == CHARSET_ASCII) {
+    translate_ascii(buf, n);
+  } else {
+    const uint8_t* t = tables().kept_cr[input.charset].data();
+    for (size_t i = 0; i < n; ++i) buf[i] = t[buf[i]];
+  }
+}
+
+// Line ends of every kind of system: a carriage return before a line feed
+// is a blank (the line feed ends the line), one on its own (old Macintosh
+// exports) ends the line itself. `n` characters; the last one is no carriage
+// return unless the file ends there.
+void settle_carriage_returns(uint8_t* buf, size_t n) {
+  uint8_t* const end = buf + n;
+  for (uint8_t* p = buf; p < end; ++p) {
+    p = static_cast<uint8_t*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    if (!p) return;
+    *p = p + 1 < end && p[1] == '\n' ? ' ' : '\n';
   }
 }
 
@@ -105,6 +137,17 @@ void end_input() {
   input.ended = 1;
   input.cur = nullptr;
   input.pos = input.len = 0;
+}
+
+// Up to `count` bytes of the file into `buf`: the count (0 at its end), or -1
+// after a read error, which has been reported and ends the reading.
+long read_file(uint8_t* buf, size_t count) {
+  long n = dos_read(input.handle, buf, count);
+  if (n < 0) {
+    message_error(TXT_READ_FAILURE, input.name.c_str());
+    input.failed = 1;
+  }
+  return n;
 }
 
 }  // namespace
@@ -120,38 +163,44 @@ int input_open(const char* file_name, int charset) {
   input_close();
   input.ended = 0;
   input.stopped = 0;
+  input.failed = 0;
+  input.carried_cr = 0;
   input.pos = input.len = input.prev_len = 0;
   input.cur = nullptr;
   input.base = 0;
   input.length = 0;
   input.block_start = 0;
   input.pushed = 0;
-  input.table = input_translation(charset);
+  if (charset < CHARSET_ASCII || charset > CHARSET_EIA) charset = CHARSET_ASCII;
+  input.charset = charset;
+  input.name = file_name ? file_name : "";
   for (uint8_t*& b : input.buffers) {
     if (!b) b = new uint8_t[INPUT_CHUNK];
   }
-  std::string path = dos_host_path(file_name ? file_name : "");
-  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return 0;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
+  // Data come from files only: a device (CON, PRN, NUL ...) is no data file.
+  if (input.name.empty() || dos_device(input.name.c_str())) return 0;
+  int handle = dos_open(input.name.c_str(), DOS_READ);
+  if (handle < 0) return 0;
+  long end = dos_seek(handle, 0, 2);
+  if (end < 0 || dos_seek(handle, 0, 0) != 0) {
+    dos_close(handle);
     return 0;
   }
-  input.fd = fd;
-  input.length = st.st_size;
+  input.handle = handle;
+  input.length = end;
   return 1;
 }
 
 void input_close() {
-  if (input.fd >= 0) ::close(input.fd);
-  input.fd = -1;
+  if (input.handle >= 0) dos_close(input.handle);
+  input.handle = -1;
 }
 
-int input_is_open() { return input.fd >= 0; }
+int input_is_open() { return input.handle >= 0; }
 int64_t input_file_length() { return input.length; }
 int64_t input_bytes_read() { return input.base + static_cast<int64_t>(input.len); }
 int input_was_stopped() { return input.stopped; }
+int input_read_failed() { return input.failed; }
 
 // The figures go through the 32-bit percentage of working(); large files are
 // counted in KB so that done x 100 stays in range.
@@ -173,7 +222,7 @@ void input_reset() {
 }
 
 int next_char_refill() {
-  if (input.ended || input.stopped || input.fd < 0) return INPUT_END;
+  if (input.ended || input.stopped || input.handle < 0) return INPUT_END;
   if (key_check && key_check()) {
     if (ask_yes_no("BREAK - stop reading this file?") == 1) {
       input.stopped = 1;
@@ -185,29 +234,44 @@ int next_char_refill() {
   // began in it.
   int next = input.cur ? 1 - input.current : input.current;
   uint8_t* buf = input.buffers[next];
-  ssize_t n;
-  do {
-    n = ::read(input.fd, buf, INPUT_CHUNK);
-  } while (n < 0 && errno == EINTR);
-  if (n <= 0) {
+  // A carriage return at the end of the last chunk waited for the character
+  // after it; it begins this one.
+  size_t have = 0;
+  if (input.carried_cr) {
+    buf[have++] = '\r';
+    input.carried_cr = 0;
+  }
+  for (;;) {
+    long n = read_file(buf + have, INPUT_CHUNK - have);
+    if (n < 0) {
+      have = 0;
+      break;
+    }
+    if (n == 0) break;
+    translate(buf + have, static_cast<size_t>(n));
+    have += static_cast<size_t>(n);
+    if (buf[have - 1] != '\r') break;
+    if (have > 1) {
+      input.carried_cr = 1;
+      --have;
+      break;
+    }
+    // A chunk of one carriage return: the character after it is needed.
+  }
+  if (have == 0) {
     int64_t at = input.base + static_cast<int64_t>(input.len);
     end_input();
     input.base = at;
     return INPUT_END;
   }
-  if (input.table == input_translation(CHARSET_ASCII)) {
-    translate_ascii(buf, static_cast<size_t>(n));
-  } else {
-    const uint8_t* t = input.table;
-    for (ssize_t i = 0; i < n; ++i) buf[i] = t[buf[i]];
-  }
+  settle_carriage_returns(buf, have);
   if (input.cur) {
     input.base += static_cast<int64_t>(input.len);
     input.prev_len = input.len;
   }
   input.current = next;
   input.cur = buf;
-  input.len = static_cast<size_t>(n);
+  input.len = have;
   input.pos = 1;
   return buf[0];
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum {
   INPUT_CHUNK = 64 * 1024,  // bytes read at a time
@@ -18,14 +19,18 @@ enum {
 enum { CHARSET_ASCII = 0, CHARSET_EBCDIC = 1, CHARSET_EIA = 2 };
 // The translated character of every byte value for a character set: the
 // character-set mapping, then NUL, tab, CR, backspace, form feed and DEL as
-// a blank.
+// a blank. The input reads a carriage return that is not followed by a line
+// feed as a line feed (CR-only line ends); one before a line feed is a blank.
 const uint8_t* input_translation(int charset);
 
 struct input_state {
-  int fd = -1;
+  int handle = -1;  // DOS file handle of the data file
   int ended = 0;    // the file has been read to its end (and closed)
   int stopped = 0;  // BREAK answered Yes: every further read ends
-  const uint8_t* table = nullptr;
+  int failed = 0;   // a read error ended the file ("error reading" shown)
+  int carried_cr = 0;  // a carriage return ended the last chunk read
+  int charset = CHARSET_ASCII;
+  std::string name;  // the data file's name, for the read-error message
   uint8_t* buffers[2] = {nullptr, nullptr};
   int current = 0;  // buffer being read; the other keeps the chunk before it
   const uint8_t* cur = nullptr;
@@ -41,8 +46,9 @@ struct input_state {
 // Owned by read_input.cpp; read here only by the inline next_char().
 extern input_state input;
 
-// Opens the data file for binary reading (DOS names: "\" and any letter
-// case). 1, or 0 when it cannot be opened.
+// Opens the data file for binary reading through the DOS file services (DOS
+// names: "\" and any letter case). 1, or 0 when it cannot be opened (also a
+// device name or a folder).
 int input_open(const char* file_name, int charset);
 // Closes the file if it is still open; the buffers stay for the next file.
 void input_close();
@@ -51,6 +57,10 @@ int input_is_open();
 int64_t input_file_length();
 int64_t input_bytes_read();
 int input_was_stopped();
+// Whether a read error ended the file before its end: "error reading "%s""
+// has been shown through the message seam (after the disk-error handler,
+// when one is installed, answered Fail), and the file is closed.
+int input_read_failed();
 // The progress figures (bytes read of the file's length) to working().
 void input_show_progress();
 void input_reset();

@@ -23,11 +23,22 @@
 #include "data/heap.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "platform/dos_files.h"
 #include "readers/read_framework.h"
 #include "core/block_store.h"
 #include "core/messages.h"
 
 namespace {
+
+// The board file goes into the programs' temporary folder.
+std::string bench_folder() {
+  std::string dir = dos_temp_dir();
+  if (dir.empty()) {
+    std::fprintf(stderr, "no temporary folder: TMP (or TMPDIR) names no folder\n");
+    std::exit(1);
+  }
+  return dir;
+}
 
 // TARN_READ_BENCH_MB overrides the size (for profiling runs).
 size_t file_bytes() {
@@ -39,8 +50,7 @@ const size_t FILE_BYTES = file_bytes();
 std::string bench_file() {
   static std::string path;
   if (!path.empty()) return path;
-  const char* tmp = std::getenv("TMPDIR");
-  path = std::string(tmp ? tmp : "/tmp") + "/tarn-read-bench-" + std::to_string(getpid()) + ".gbr";
+  path = bench_folder() + "/tarn-read-bench-" + std::to_string(getpid()) + ".gbr";
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> coord(0, 99999);
   std::string data = "G01*\nG75*\n";

@@ -22,6 +22,7 @@
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "gfx/world_window.h"
+#include "platform/dos_files.h"
 #include "platform/video.h"
 #include "readers/read_framework.h"
 #include "core/block_store.h"
@@ -32,15 +33,23 @@
 
 namespace {
 
+// The board file goes into the programs' temporary folder.
+std::string bench_folder() {
+  std::string dir = dos_temp_dir();
+  if (dir.empty()) {
+    std::fprintf(stderr, "no temporary folder: TMP (or TMPDIR) names no folder\n");
+    std::exit(1);
+  }
+  return dir;
+}
+
 constexpr size_t FILE_BYTES = 50u << 20;
 constexpr int ORIGIN = 100000;  // the board's lower-left corner: 1 inch in 2.4 format
 constexpr int BOARD = 100000;   // 10 inch
 constexpr int BAND = 200;       // 0.02 inch
 
 std::string board_file(long* items) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp ? tmp : "/tmp") + "/tarn-redraw-bench-" +
-                     std::to_string(getpid()) + ".gbr";
+  std::string path = bench_folder() + "/tarn-redraw-bench-" + std::to_string(getpid()) + ".gbr";
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> jitter(-100, 100);
   std::string data = "G01*\n";

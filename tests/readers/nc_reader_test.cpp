@@ -252,7 +252,9 @@ TEST_F(NcTest, GerberDataWithAToolWord) {
   const Switch cases[] = {
       {"Yes: read on as drill data", 1, RACK_SET,
        {"L1 pad 00 0 1 1", "L1 pad 00 1 5 5", "L1 pad 00 1 6 6"}, {}},
-      {"No: a syntax error", 0, 0, {"L1 pad 00 0 1 1"},
+      // The Gerber data's last block (its line feeds end no block) has no
+      // "*" and still flashes at the end of the file.
+      {"No: a syntax error", 0, 0, {"L1 pad 00 0 1 1", "L1 pad 00 0 6 6"},
        {"L1.GBR block 3: T2* - Syntax error - proceeding"}},
   };
   for (const Switch& c : cases) {

@@ -132,11 +132,14 @@ TEST_F(ReadErrorsTest, NoErrorFileWithoutMessages) {
 TEST_F(ReadErrorsTest, ErrorFileThatCannotBeCreatedLeavesTheWindow) {
   temp_dir tmp;
   message_capture capture;
-  read_errors_begin_run(tmp.file("no/such/dir/E").c_str());
+  const std::string name = tmp.file("no/such/dir/E");
+  read_errors_begin_run(name.c_str());
   read_errors_begin_file("F", "*");
   report_read_error(1, "still shown");
+  report_read_error(1, "and this");
   read_errors_end_run();
-  EXPECT_EQ(capture.texts(), lines{"F block 0:  - still shown"});
+  EXPECT_EQ(capture.texts(), (lines{"disk full or other error writing \"" + name + ".ERR\"",
+                                    "F block 0:  - still shown", "F block 0:  - and this"}));
 }
 
 struct window_log {
