@@ -8,6 +8,9 @@
 #include "readers/hpgl_motion.h"
 #include "readers/hpgl_settings.h"
 #include "readers/hpgl_state.h"
+#include "readers/read_completeness.h"
+
+const char* const TXT_POLYGON_TOO_LARGE = "polygon too large - outline dropped";
 
 namespace {
 
@@ -23,7 +26,10 @@ struct polygon_buffer {
 
 polygon_buffer buffer;
 
-void no_memory() { hpgl_report("%s", TXT_POLYGON_NO_MEMORY); }
+void no_memory() {
+  hpgl_report("%s", TXT_POLYGON_NO_MEMORY);
+  mark_reading_incomplete();
+}
 
 void clear_extent(subpolygon* s) {
   s->min_x = s->min_y = POLYGON_NO_EXTENT;
@@ -71,10 +77,15 @@ bool grow(subpolygon* s) {
 // One point onto the subpolygon; a closing point may pass the limit by one.
 void append(subpolygon* s, double x, double y, bool closing) {
   if (s->failed) return;
-  bool room = closing || buffer.total < buffer.limit;
-  if (room && s->count == s->capacity) room = grow(s);
-  if (!room) {
-    no_memory();
+  const bool within_limit = closing || buffer.total < buffer.limit;
+  if (!within_limit || (s->count == s->capacity && !grow(s))) {
+    // A full array at the limit is the limit, not the memory.
+    if (within_limit && s->capacity <= buffer.limit) {
+      no_memory();
+    } else {
+      hpgl_report("%s", TXT_POLYGON_TOO_LARGE);
+      mark_reading_incomplete();
+    }
     empty(s);
     s->failed = 1;
     return;
@@ -111,7 +122,11 @@ void sink_draw(void*, double x, double y) {
   hpgl_move(x, y);
 }
 int sink_stopped(void*) { return hpgl_stopped(); }
-void sink_report(void*, const char* text) { hpgl_report("%s", text); }
+// Every message of a fill says that strokes or an adjustment were dropped.
+void sink_report(void*, const char* text) {
+  hpgl_report("%s", text);
+  mark_reading_incomplete();
+}
 
 const fill_sink PEN_SINK = {sink_move, sink_draw, sink_stopped, sink_report, nullptr};
 

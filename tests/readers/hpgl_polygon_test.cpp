@@ -248,7 +248,8 @@ TEST_F(HpglPolygonTest, FullBufferIsReportedAndClosedCleanly) {
   for (int i = 1; i <= 20; ++i) text += std::to_string(i) + "," + std::to_string(i % 2) + ",";
   text += "0,0;PM1;PU200,0;PD210,0,210,10;PM2;EP;FP;";
   strokes_t s = strokes(text, &m);
-  EXPECT_EQ(m, lines_t{"no memory for polygon buffer"});
+  // The limit is not the memory: the message says the polygon is too large.
+  EXPECT_EQ(m, lines_t{"polygon too large - outline dropped"});
   ASSERT_FALSE(s.empty());
   for (auto& t : s) EXPECT_GE(std::fmin(t.x1, t.x2), 200 - 1e-9);
 }
