@@ -2,6 +2,7 @@
 #include "readers/hpgl_polygon.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "readers/hpgl_input.h"
@@ -267,9 +268,18 @@ void polygon_fill() {
   const held_pen h = hold();
   if (plan.solid) hpgl.line_type = HPGL_SOLID;
   pen_up();
-  for (int i = 0; i < plan.pass_count; ++i) {
-    if (hatch_polygons(rings, n, plan.passes[i], PEN_SINK) != 1) break;
+  // Reading a file, the fills may spend what its bytes read so far allow; a
+  // checkplot's fills are not bounded here.
+  int64_t left = INT64_MAX;
+  if (hpgl.layer >= 0) {
+    const int64_t allowed = HPGL_FILL_WORK_BASE + HPGL_FILL_WORK_PER_BYTE * hpgl_bytes_read();
+    left = allowed > hpgl.fill_work ? allowed - hpgl.fill_work : 0;
   }
+  const int64_t before = left;
+  for (int i = 0; i < plan.pass_count; ++i) {
+    if (hatch_polygons(rings, n, plan.passes[i], PEN_SINK, &left) != 1) break;
+  }
+  if (hpgl.layer >= 0) hpgl.fill_work += before - left;
   std::free(rings);
   give_back(h);
 }

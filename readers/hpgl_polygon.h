@@ -45,8 +45,15 @@ void polygon_end();
 // collected with, in the current line type; the pen returns to where it was.
 void polygon_edge();
 // FP: the outlines hatched by the fill settings (FT, UF); the pen returns to
-// where it was.
+// where it was. Each pass draws at most what it can show (hatch_polygons),
+// and all fills of a file together spend at most HPGL_FILL_WORK_BASE +
+// HPGL_FILL_WORK_PER_BYTE work units for every byte read so far, so that
+// what a file's fills store grows no faster than the file. A fill that finds
+// either spent stops with "too many fill lines - fill stopped" and the
+// reading is marked incomplete.
 void polygon_fill();
+constexpr int64_t HPGL_FILL_WORK_BASE = 1000000;
+constexpr int64_t HPGL_FILL_WORK_PER_BYTE = 8;
 // The buffer is freed (the end of a file).
 void polygon_free();
 

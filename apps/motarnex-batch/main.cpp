@@ -18,6 +18,7 @@
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
 #include "gfx/graphics_device.h"
+#include "readers/read_completeness.h"
 #include "readers/read_framework.h"
 #include "core/block_store.h"
 #include "core/messages.h"
@@ -57,7 +58,7 @@ void install_sink() {
 
 int usage(const std::string& error) {
   std::fprintf(stderr, "motarnex-batch: %s\n%s", error.c_str(), BATCH_USAGE);
-  return 2;
+  return BATCH_BAD_USAGE;
 }
 
 // The name as the layer record holds it (at most 51 characters): the path
@@ -132,8 +133,8 @@ int main(int argc, char** argv) {
   install_sink();
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
-  if (!options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1) return 1;
-  if (!options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1) return 1;
+  if (!options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1) return BATCH_NOT_READ;
+  if (!options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1) return BATCH_NOT_READ;
 
   // Each file starts from its definition as loaded; format statements in
   // one file do not carry over to the next.
@@ -166,11 +167,23 @@ int main(int argc, char** argv) {
   std::vector<int> results(jobs.size(), -2);
   read_layers(run, jobs.data(), static_cast<int>(jobs.size()), results.data());
 
-  bool complete = true;
+  // A file is read, read but not completely (data dropped, or stopped with
+  // what was read kept), or not read.
+  bool failed = false;
+  bool partial = false;
   for (size_t i = 0; i < options.files.size(); ++i) {
-    if (job_of_file[i] < 0 || results[static_cast<size_t>(job_of_file[i])] != 1) complete = false;
+    const int layer = static_cast<int>(i);
+    const int result = job_of_file[i] < 0 ? -2 : results[static_cast<size_t>(job_of_file[i])];
+    if (result == 1) {
+      partial = partial || reading_incomplete(layer);
+    } else if (reading_incomplete(layer) && layer_holds_data(layer)) {
+      partial = true;
+    } else {
+      failed = true;
+    }
   }
-  if (!write_dump()) complete = false;
-  if (!write_picture()) complete = false;
-  return complete ? 0 : 1;
+  if (!write_dump()) failed = true;
+  if (!write_picture()) failed = true;
+  if (failed) return BATCH_NOT_READ;
+  return partial ? BATCH_NOT_READ_COMPLETELY : BATCH_READ;
 }
