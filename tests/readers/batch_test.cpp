@@ -121,6 +121,17 @@ TEST_F(BatchTest, PartialReadsStillDump) {
   EXPECT_EQ(on.out, "L2 pad 00 0 50800 50800\n");  // partial plot No, quit No
 }
 
+TEST_F(BatchTest, APartialPlotKeptIsReadButNotCompletely) {
+  write_apr("L.APR", {{10, 1, 1000}});
+  tmp_.write("bad.gbr", "D10*X1Y1D03*X99999999999Y0D03*");
+  outcome kept = run("--apr L.APR --yes bad.gbr --dump -");
+  EXPECT_EQ(kept.status, 3);
+  EXPECT_EQ(kept.out, "L1 pad 00 0 25400 25400\n");
+  outcome dropped = run("--apr L.APR bad.gbr --dump -");  // partial plot No: nothing kept
+  EXPECT_EQ(dropped.status, 1);
+  EXPECT_EQ(dropped.out, "");
+}
+
 TEST_F(BatchTest, BadDefinitionFilesAreMessagesNotCrashes) {
   write_apr("L.APR", {{10, 1, 1000}});
   tmp_.write("a.gbr", "D10*X1Y1D03*");
