@@ -111,8 +111,8 @@ int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& 
     return true;
   };
 
-  // Every edge taken in is work: a pass that cannot pay for its edges does
-  // not start.
+  // Every point taken in is work: a pass that cannot pay for its outlines
+  // does not start.
   int64_t points = 0;
   for (int r = 0; r < ring_count; ++r) {
     if (ring_counts(rings[r])) points += rings[r].count;
@@ -211,8 +211,8 @@ int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& 
       // them in whole steps (whole rounds of the gaps), keeping the parity
       // and the gap of the lines passed.
       const double step = gapped ? gap_cycle : s2;
-      const double ahead = std::floor((edges.data[next_edge].va - nominal) / step);
-      if (ahead >= 1 && ahead < 1e15 && step > 0) {
+      const double ahead = step > 0 ? std::floor((edges.data[next_edge].va - nominal) / step) : 0;
+      if (ahead >= 1 && ahead < 1e15) {
         const double skipped = nominal + ahead * step;
         if (skipped > nominal && skipped < big_m) {
           nominal = skipped;

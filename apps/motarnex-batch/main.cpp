@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
   install_sink();
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
-  if (!options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1) return BATCH_NOT_READ;
-  if (!options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1) return BATCH_NOT_READ;
+  if (!options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1) return 1;
+  if (!options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1) return 1;
 
   // Each file starts from its definition as loaded; format statements in
   // one file do not carry over to the next.
