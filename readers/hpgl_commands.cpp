@@ -13,6 +13,7 @@
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_settings.h"
 #include "readers/hpgl_state.h"
+#include "readers/read_completeness.h"
 
 namespace {
 
@@ -276,7 +277,12 @@ void hpgl_interpret() {
       if (!hpgl.polygon_mode) hpgl_report("PM2 without PM0");
       polygon_close_subpath();
       polygon_end();
-      if (depth == 0) return;
+      if (depth == 0) {
+        // What follows is not read: unless only separators are left, the
+        // file was not read completely.
+        if (hpgl_more_input()) mark_reading_incomplete();
+        return;
+      }
       --depth;
       continue;
     }

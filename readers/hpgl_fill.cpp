@@ -94,18 +94,41 @@ bool vertex_near(const double* sorted_v, long n, double line) {
 }  // namespace
 
 int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& pass,
-                   const fill_sink& sink) {
+                   const fill_sink& sink, int64_t* work) {
   const double angle = pass.angle * PI / 180.0;
   const double c = std::cos(angle);
   const double s = std::sin(angle);
+
+  // The pass spends from `work`; once it is gone the fill stops.
+  auto spend = [&](int64_t units) {
+    if (!work) return true;
+    if (*work < units) {
+      *work = 0;
+      report(sink, TXT_FILL_TOO_DENSE);
+      return false;
+    }
+    *work -= units;
+    return true;
+  };
+
+  // Every point taken in is work: a pass that cannot pay for its outlines
+  // does not start.
+  int64_t points = 0;
+  for (int r = 0; r < ring_count; ++r) {
+    if (ring_counts(rings[r])) points += rings[r].count;
+  }
+  if (points == 0) return 1;
+  if (!spend(points)) return -1;
 
   work_array<edge> edges;
   work_array<double> vertices;  // v of every vertex, for the near-vertex test
   double m = HUGE_VAL;
   double big_m = -HUGE_VAL;
+  double area = 0;  // of the counting rings, doubled coordinates
   for (int r = 0; r < ring_count; ++r) {
     const polygon_ring& ring = rings[r];
     if (!ring_counts(ring)) continue;
+    double twice_area = 0;
     for (int i = 0; i < ring.count; ++i) {
       const polygon_point& p = ring.points[i];
       // An outline left open is closed for the fill.
@@ -120,12 +143,14 @@ int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& 
       m = std::min(m, pv);
       big_m = std::max(big_m, pv);
       if (pv == qv || !std::isfinite(qu) || !std::isfinite(qv)) continue;
+      twice_area += pu * qv - qu * pv;
       const edge e = pv < qv ? edge{pu, pv, qu, qv} : edge{qu, qv, pu, pv};
       if (!edges.push(e)) {
         report(sink, TXT_POLYGON_NO_MEMORY);
         return -1;
       }
     }
+    area += std::fabs(twice_area) / 2;
   }
   if (edges.count == 0) return 1;
 
@@ -137,12 +162,31 @@ int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& 
   }
   const bool gapped = pass.gaps && pass.gap_count > 0;
   double gap_factor = 0;
+  double gap_cycle = 0;  // the distance of one round of the gaps
+  double pitch = s2;     // the closest two lines come
   if (gapped) {
     double sum = 0;
     for (int i = 0; i < pass.gap_count; ++i) sum += pass.gaps[i];
     if (!(sum > 0) || !std::isfinite(sum)) return 1;
     gap_factor = (s2 / 2) / sum;
+    for (long i = 0; i < pass.gap_count; ++i) {
+      const double step = gap_step(pass, gap_factor, i);
+      gap_cycle += step;
+      if (step > 0) pitch = std::min(pitch, step);
+    }
   }
+
+  // The strokes this pass may draw (doubled coordinates throughout).
+  double cell = pitch;
+  if (pass.pen_width > 0 && std::isfinite(pass.pen_width)) cell = std::min(cell, 2 * pass.pen_width);
+  const double lines_across = (big_m - m) / pitch + 1;
+  const double allowance = HATCH_STROKES_BASE + HATCH_STROKES_PER_LINE * lines_across +
+                           HATCH_STROKES_PER_CELL * (area / cell / cell) +
+                           HATCH_STROKES_PER_EDGE * static_cast<double>(edges.count);
+  constexpr double ALLOWANCE_CEILING = 1e15;
+  int64_t strokes_left = std::isfinite(allowance) && allowance < ALLOWANCE_CEILING
+                             ? static_cast<int64_t>(allowance)
+                             : static_cast<int64_t>(ALLOWANCE_CEILING);
 
   std::sort(edges.data, edges.data + edges.count,
             [](const edge& a, const edge& b) { return a.va < b.va; });
@@ -160,11 +204,27 @@ int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& 
   const double drop_margin = NUDGE * (NUDGE_LIMIT + 2);
 
   double nominal = m + std::min(1.0, s2 / 2);
+  long worked = 0;
   for (long line = 0; nominal < big_m; ++line) {
-    if (line >= HATCH_MAX_LINES) {
+    if (active.count == 0 && next_edge < edges.count) {
+      // No edge meets the lines up to the next edge's low end: pass over
+      // them in whole steps (whole rounds of the gaps), keeping the parity
+      // and the gap of the lines passed.
+      const double step = gapped ? gap_cycle : s2;
+      const double ahead = step > 0 ? std::floor((edges.data[next_edge].va - nominal) / step) : 0;
+      if (ahead >= 1 && ahead < 1e15) {
+        const double skipped = nominal + ahead * step;
+        if (skipped > nominal && skipped < big_m) {
+          nominal = skipped;
+          line += static_cast<long>(ahead) * (gapped ? pass.gap_count : 1);
+        }
+      }
+    }
+    if (++worked > HATCH_MAX_LINES) {
       report(sink, TXT_FILL_TOO_DENSE);
       return -1;
     }
+    if (!spend(1)) return -1;
     if (stopped(sink)) return 0;
 
     double v = nominal;
@@ -205,6 +265,12 @@ int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& 
       double u2 = crossings.data[2 * pair + 1];
       if (backwards) std::swap(u1, u2);
       if (u1 == u2) continue;
+      if (strokes_left <= 0) {
+        report(sink, TXT_FILL_TOO_DENSE);
+        return -1;
+      }
+      --strokes_left;
+      if (!spend(1)) return -1;
       sink.move(sink.context, (u1 * c - v * s) / 2, (u1 * s + v * c) / 2);
       sink.draw(sink.context, (u2 * c - v * s) / 2, (u2 * s + v * c) / 2);
       if (stopped(sink)) return 0;
@@ -223,6 +289,7 @@ fill_plan plan_fill(const fill_request& request) {
   const double pen_spacing = (request.pen_thickness - 1) / x_scale;
   hatch_pass pass{};
   pass.min_spacing = 1 / x_scale;
+  pass.pen_width = request.pen_thickness / x_scale;
   pass.angle = request.angle;
   const int type = request.type >= 1 && request.type <= 6 ? request.type : 1;
   const bool own_spacing = request.ft_spacing > 0;

@@ -47,20 +47,43 @@ struct hatch_pass {
                        // neighbouring fills line up
   const double* gaps;  // user gaps: line distances cycle through them,
   int gap_count;       // scaled so that they add up to `spacing`
+  double pen_width;    // the pen's width in the same units (<= 0: unknown);
+                       // with the line distance it sets the stroke allowance
 };
 
-// The most lines of one pass: a fill asked to draw more (absurd sizes or
-// spacings) stops there with TXT_FILL_TOO_DENSE.
+// The most lines of one pass that meet the outlines: a fill asked to draw
+// more (absurd sizes or spacings) stops there with TXT_FILL_TOO_DENSE.
+// Stretches of lines that meet no edge are passed over without counting.
 constexpr long HATCH_MAX_LINES = 100000;
+
+// The strokes one pass may draw, bounded by what it can show: a pen
+// stroke covers a cell of the line distance (or of the pen width, where
+// the pen is thinner) across and at least as much along, so that beyond a
+// few strokes per line a stroke needs area of the outline to lie in.
+// Allowance = HATCH_STROKES_BASE
+//           + HATCH_STROKES_PER_LINE x the lines across the outlines' extent
+//           + HATCH_STROKES_PER_CELL x the outlines' area in cells
+//           + HATCH_STROKES_PER_EDGE x the edges.
+// A pass that would draw more (outlines of many teeth thinner than the
+// line distance, hatched far closer than the pen) stops with
+// TXT_FILL_TOO_DENSE once it is spent.
+constexpr long HATCH_STROKES_BASE = 64;
+constexpr long HATCH_STROKES_PER_LINE = 2;
+constexpr long HATCH_STROKES_PER_CELL = 2;
+constexpr long HATCH_STROKES_PER_EDGE = 4;
 
 extern const char* const TXT_POLYGON_NO_MEMORY;  // "no memory for polygon buffer"
 extern const char* const TXT_FILL_TOO_DENSE;     // "too many fill lines - fill stopped"
 
 // Hatches the rings of more than POLYGON_MIN_POINTS points together (even-odd
-// rule across all of them) with the lines of `pass`. Result 1 done, 0 ended by
-// `stopped`, -1 ended by a failed allocation or the line limit (reported).
+// rule across all of them) with the lines of `pass`. `work` (may be null:
+// unbounded) is what the caller still allows fills to spend, one unit for
+// every edge taken in, every line worked and every stroke drawn; it is
+// decreased by what the pass spends, and a pass that finds it spent stops.
+// Result 1 done, 0 ended by `stopped`, -1 ended by a failed allocation, the
+// line limit, the stroke allowance or the work (reported).
 int hatch_polygons(const polygon_ring* rings, int ring_count, const hatch_pass& pass,
-                   const fill_sink& sink);
+                   const fill_sink& sink, int64_t* work = nullptr);
 
 // The HPGL fill types (FT) as hatch passes.
 struct fill_request {

@@ -8,6 +8,7 @@
 
 #include "platform/dos_files.h"
 #include "readers/hpgl_state.h"
+#include "readers/read_completeness.h"
 #include "readers/read_errors.h"
 #include "core/messages.h"
 
@@ -19,6 +20,7 @@ constexpr char TXT_BAD_PM[] = "Bad argument to PM";
 constexpr char TXT_NUMBER_TOO_LONG[] = "Number too long - skipped";
 constexpr double NUMBER_LIMIT = 2147483647.0;
 constexpr int ESC = 27;
+constexpr int CTRL_Z = 26;
 
 struct hpgl_input_state {
   int handle = -1;
@@ -69,8 +71,10 @@ int refill() {
   in.len = 1 + static_cast<int>(n);
   if (in.key_check && in.key_check()) {
     if (ask_yes_no("BREAK - stop reading this file?") == 1) {
+      // What was read is kept and the file counts as read, but not completely.
       in.break_taken = 1;
       in.ended = 1;
+      mark_reading_incomplete();
       in.pos = in.len;
       hpgl_push_back(-1);
       return -1;
@@ -111,6 +115,7 @@ int read_number(int first) {
   text[n] = '\0';
   if (too_long) {
     hpgl_report("%s", TXT_NUMBER_TOO_LONG);
+    mark_reading_incomplete();
     return hpgl_next_token();
   }
   double value = decimal ? std::strtod(text, nullptr)
@@ -169,6 +174,14 @@ int hpgl_next_char() {
 }
 
 void hpgl_push_char(int c) { in.pushed_char = c; }
+
+int hpgl_more_input() {
+  if (in.pushed_token != NO_TOKEN) return in.pushed_token >= 0 ? 1 : 0;
+  for (int c = hpgl_next_char(); c >= 0; c = hpgl_next_char()) {
+    if (!is_separator(c) && c != CTRL_Z) return 1;
+  }
+  return 0;
+}
 
 int hpgl_next_token() {
   if (in.pushed_token != NO_TOKEN) {
@@ -232,7 +245,10 @@ int hpgl_read_number(double* value) {
 
 int hpgl_line() { return in.line; }
 
-void hpgl_stop() { in.stop = 1; }
+void hpgl_stop() {
+  in.stop = 1;
+  mark_reading_incomplete();
+}
 int hpgl_stopped() { return in.stop; }
 void hpgl_clear_stop() { in.stop = 0; }
 int hpgl_break_taken() { return in.break_taken; }

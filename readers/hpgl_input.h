@@ -20,6 +20,10 @@ int64_t hpgl_bytes_read();
 
 // The next byte of the file (0-255), or -1 at its end or after a BREAK.
 int hpgl_next_char();
+// Reads ahead past separators (and Ctrl-Z): 1 when anything else is left in
+// the input (a token pushed back counts), 0 at its end. What was read ahead
+// is gone: for the end of a reading.
+int hpgl_more_input();
 // One byte (or -1) back in front of the read position.
 void hpgl_push_char(int c);
 // The BREAK check: a function that tells whether a key was pressed since the

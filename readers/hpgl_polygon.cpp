@@ -2,12 +2,16 @@
 #include "readers/hpgl_polygon.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "readers/hpgl_input.h"
 #include "readers/hpgl_motion.h"
 #include "readers/hpgl_settings.h"
 #include "readers/hpgl_state.h"
+#include "readers/read_completeness.h"
+
+const char* const TXT_POLYGON_TOO_LARGE = "polygon too large - outline dropped";
 
 namespace {
 
@@ -23,7 +27,10 @@ struct polygon_buffer {
 
 polygon_buffer buffer;
 
-void no_memory() { hpgl_report("%s", TXT_POLYGON_NO_MEMORY); }
+void no_memory() {
+  hpgl_report("%s", TXT_POLYGON_NO_MEMORY);
+  mark_reading_incomplete();
+}
 
 void clear_extent(subpolygon* s) {
   s->min_x = s->min_y = POLYGON_NO_EXTENT;
@@ -71,10 +78,15 @@ bool grow(subpolygon* s) {
 // One point onto the subpolygon; a closing point may pass the limit by one.
 void append(subpolygon* s, double x, double y, bool closing) {
   if (s->failed) return;
-  bool room = closing || buffer.total < buffer.limit;
-  if (room && s->count == s->capacity) room = grow(s);
-  if (!room) {
-    no_memory();
+  const bool within_limit = closing || buffer.total < buffer.limit;
+  if (!within_limit || (s->count == s->capacity && !grow(s))) {
+    // A full array at the limit is the limit, not the memory.
+    if (within_limit && s->capacity <= buffer.limit) {
+      no_memory();
+    } else {
+      hpgl_report("%s", TXT_POLYGON_TOO_LARGE);
+      mark_reading_incomplete();
+    }
     empty(s);
     s->failed = 1;
     return;
@@ -111,7 +123,11 @@ void sink_draw(void*, double x, double y) {
   hpgl_move(x, y);
 }
 int sink_stopped(void*) { return hpgl_stopped(); }
-void sink_report(void*, const char* text) { hpgl_report("%s", text); }
+// Every message of a fill says that strokes or an adjustment were dropped.
+void sink_report(void*, const char* text) {
+  hpgl_report("%s", text);
+  mark_reading_incomplete();
+}
 
 const fill_sink PEN_SINK = {sink_move, sink_draw, sink_stopped, sink_report, nullptr};
 
@@ -252,9 +268,18 @@ void polygon_fill() {
   const held_pen h = hold();
   if (plan.solid) hpgl.line_type = HPGL_SOLID;
   pen_up();
-  for (int i = 0; i < plan.pass_count; ++i) {
-    if (hatch_polygons(rings, n, plan.passes[i], PEN_SINK) != 1) break;
+  // Reading a file, the fills may spend what its bytes read so far allow; a
+  // checkplot's fills are not bounded here.
+  int64_t left = INT64_MAX;
+  if (hpgl.layer >= 0) {
+    const int64_t allowed = HPGL_FILL_WORK_BASE + HPGL_FILL_WORK_PER_BYTE * hpgl_bytes_read();
+    left = allowed > hpgl.fill_work ? allowed - hpgl.fill_work : 0;
   }
+  const int64_t before = left;
+  for (int i = 0; i < plan.pass_count; ++i) {
+    if (hatch_polygons(rings, n, plan.passes[i], PEN_SINK, &left) != 1) break;
+  }
+  if (hpgl.layer >= 0) hpgl.fill_work += before - left;
   std::free(rings);
   give_back(h);
 }

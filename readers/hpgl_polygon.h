@@ -19,9 +19,10 @@ struct subpolygon {
 
 constexpr int POLYGON_GROWTH = 16;                 // points added to an array at a time
 constexpr double POLYGON_NO_EXTENT = 999999999999.0;
-// The most points of one buffer (all subpolygons together); beyond it points
-// are refused as a failed growth is.
+// The most points of one buffer (all subpolygons together); beyond it the
+// outline is dropped as after a failed growth, with its own message.
 constexpr long POLYGON_MAX_POINTS = 262144;
+extern const char* const TXT_POLYGON_TOO_LARGE;  // "polygon too large - outline dropped"
 
 // PM0 and the start of every rectangle and wedge: the position and pen state
 // are held, polygon mode is on, the previous buffer is freed and a new one
@@ -29,8 +30,9 @@ constexpr long POLYGON_MAX_POINTS = 262144;
 void polygon_begin();
 // A point (user units) with the current pen state onto the current
 // subpolygon. A point that cannot be kept reports "no memory for polygon
-// buffer" once and empties the subpolygon, whose further points up to its
-// close are dropped.
+// buffer" (or, past POLYGON_MAX_POINTS, TXT_POLYGON_TOO_LARGE) once and
+// empties the subpolygon, whose further points up to its close are dropped;
+// the reading is marked incomplete.
 void polygon_add_point(double x, double y);
 // PM1, PM2, circles: a subpolygon of more than 2 points is closed (its first
 // point again) and a new one starts; a shorter one is emptied.
@@ -43,8 +45,15 @@ void polygon_end();
 // collected with, in the current line type; the pen returns to where it was.
 void polygon_edge();
 // FP: the outlines hatched by the fill settings (FT, UF); the pen returns to
-// where it was.
+// where it was. Each pass draws at most what it can show (hatch_polygons),
+// and all fills of a file together spend at most HPGL_FILL_WORK_BASE +
+// HPGL_FILL_WORK_PER_BYTE work units for every byte read so far, so that
+// what a file's fills store grows no faster than the file. A fill that finds
+// either spent stops with "too many fill lines - fill stopped" and the
+// reading is marked incomplete.
 void polygon_fill();
+constexpr int64_t HPGL_FILL_WORK_BASE = 1000000;
+constexpr int64_t HPGL_FILL_WORK_PER_BYTE = 8;
 // The buffer is freed (the end of a file).
 void polygon_free();
 

@@ -16,6 +16,7 @@
 #include "readers/hpgl_pens.h"
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_state.h"
+#include "readers/read_completeness.h"
 #include "readers/read_errors.h"
 #include "core/messages.h"
 
@@ -61,6 +62,7 @@ double hpgl_unit_nm(const hpgl_settings_record& settings) {
 int read_hpgl_file(int layer) {
   if (!layer_index_valid(layer)) return -1;
   std::string name = layer_path(layer);
+  reading_completeness_begin_file(layer);
   hpgl_report_file(name.c_str());
   read_errors_begin_file(name.c_str(), "");
   if (release_layer_for_reading(layer) != 1) return -1;
@@ -96,27 +98,10 @@ int read_hpgl_file(int layer) {
 }
 
 int read_hpgl_layers(const reading_run& run, const int* layers, int count, int* results) {
-  for (int i = 0; i < count; ++i) {
-    if (results) results[i] = -2;
-  }
-  reading_begin_run(run);
-  int all = 1;
-  for (int i = 0; i < count; ++i) {
-    int layer = layers[i];
-    if (!layer_index_valid(layer) || release_layer_for_reading(layer) != 1) {
-      all = 0;
-      continue;
-    }
-    layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
-    int r = read_hpgl_file(layer);
-    if (results) results[i] = r;
-    if (r != 1) {
-      all = 0;
-      if (i + 1 < count && ask_yes_no("Quit reading?") != 0) break;
-    }
-  }
-  reading_end_run();
-  return all;
+  std::vector<layer_job> jobs;
+  jobs.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+  for (int i = 0; i < count; ++i) jobs.push_back({layers[i], FORMAT_HPGL, nullptr, nullptr});
+  return read_layers_with(run, jobs.data(), count, read_hpgl_job, results);
 }
 
 void hpgl_dialog_layers_preset(int current_layer, char* out, size_t size) {

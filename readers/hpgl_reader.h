@@ -13,11 +13,10 @@
 // or stopped, -1 refused (the layer's data could not be released).
 int read_hpgl_file(int layer);
 
-// The loop of one reading run over `count` layers: each is released (asking
-// when it holds data; a refusal skips it) and read; after a file not read
-// completely, "Quit reading?" when more remain. `results` (may be null) gets
-// each layer's read_hpgl_file result, or -2 when skipped or not reached.
-// Returns 1 when every layer was read.
+// The framework's per-layer loop (read_layers_with) over `count` layers, each
+// read as HPGL with the settings in force. `results` (may be null) gets each
+// layer's read_hpgl_file result, or -2 when skipped or not reached. Returns 1
+// when every layer was read.
 int read_hpgl_layers(const reading_run& run, const int* layers, int count, int* results);
 
 // The dialog's "Layers" preset: the current layer's number (1-based) when it

@@ -92,6 +92,7 @@ struct hpgl_state {
   // The file.
   int layer = -1;
   double nm_per_unit = HPGL_UNIT_NM;
+  int64_t fill_work = 0;  // spent by the fills of this file (hatch_polygons)
 };
 // Owned by hpgl_state.cpp.
 extern hpgl_state hpgl;

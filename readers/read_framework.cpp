@@ -11,6 +11,7 @@
 #include "readers/find_aperture.h"
 #include "readers/gerber_parser.h"
 #include "readers/hpgl_reader.h"
+#include "readers/read_completeness.h"
 #include "readers/read_errors.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
@@ -67,6 +68,7 @@ void reading_begin_run(const reading_run& run) {
   reading.add_decision = ADD_UNDECIDED;
   read_errors_begin_run(run.error_file);
   find_aperture_begin_run();
+  reading_completeness_begin_run();
 }
 
 void reading_end_run() {
@@ -95,6 +97,7 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   std::string ends = info->block_ends;
   if (format == FORMAT_GERBER && definition->character_set == PDF_CHARSET_EIA) ends += '\n';
 
+  reading_completeness_begin_file(layer);
   reading.layer = layer;
   reading.format = format;
   reading.info = info;
@@ -128,6 +131,7 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   int result = 1;
   if (!completed || input_is_open()) {
     input_close();
+    mark_reading_incomplete();
     if (ask_yes_no("Do partial plot?") != 1) release_layer_storage(layer);
     result = 0;
   }
@@ -136,7 +140,13 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   return result;
 }
 
-int read_layers(const reading_run& run, const layer_job* jobs, int count, int* results) {
+int read_layer_job(const layer_job& job) {
+  if (job.format == FORMAT_HPGL) return read_hpgl_job(job);
+  return read_layer_file(job.layer, job.format, job.definition);
+}
+
+int read_layers_with(const reading_run& run, const layer_job* jobs, int count,
+                     layer_file_reader read_file, int* results) {
   for (int i = 0; i < count; ++i) {
     if (results) results[i] = -2;
   }
@@ -154,9 +164,8 @@ int read_layers(const reading_run& run, const layer_job* jobs, int count, int* r
       continue;
     }
     layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
-    int r = jobs[i].format == FORMAT_HPGL
-                ? read_hpgl_job(jobs[i])
-                : read_layer_file(layer, jobs[i].format, jobs[i].definition);
+    int r = read_file(jobs[i]);
+    reading_completeness_end_file();
     if (results) results[i] = r;
     layer_record& l = layer_table[layer];
     if (l.block_count[KIND_PADS] > 0 || l.block_count[KIND_TRACES] > 0) {
@@ -172,6 +181,10 @@ int read_layers(const reading_run& run, const layer_job* jobs, int count, int* r
   return all;
 }
 
+int read_layers(const reading_run& run, const layer_job* jobs, int count, int* results) {
+  return read_layers_with(run, jobs, count, read_layer_job, results);
+}
+
 void reading_reset() {
   reading = reading_state{};
   input_reset();
@@ -179,4 +192,5 @@ void reading_reset() {
   token_reset();
   word_address_reset();
   find_aperture_reset();
+  reading_completeness_reset();
 }

@@ -69,12 +69,24 @@ struct reading_state {
 // Owned by read_framework.cpp; the parsers and find_aperture read it.
 extern reading_state reading;
 
-// The per-layer loop of one reading run: deleted records are purged, each
-// job's layer is released (asking when it holds data; a refusal skips it) and
-// read; after a file not read completely, "Quit reading?" when more remain.
-// `results` (may be null) gets each job's read_layer_file result, or -2 for a
-// job skipped or not reached. Returns 1 when every job read completely.
+// Reads one job's file into its layer: 1 read completely, 0 stopped, -1
+// refused.
+using layer_file_reader = int (*)(const layer_job& job);
+
+// The per-layer loop of one reading run, for every format: deleted records
+// are purged, each job's layer is released (asking when it holds data; a
+// refusal skips it) and read by `read_file`; a layer that then holds records
+// is shown, marked as holding data and gets its extents; after a file not
+// read completely, "Quit reading?" when more remain. `results` (may be null)
+// gets each job's result of `read_file`, or -2 for a job skipped or not
+// reached. Returns 1 when every job read completely.
+int read_layers_with(const reading_run& run, const layer_job* jobs, int count,
+                     layer_file_reader read_file, int* results);
+// The loop with each job read in its own format (read_layer_job).
 int read_layers(const reading_run& run, const layer_job* jobs, int count, int* results);
+// One job in its format: HPGL by the HPGL reader, the others by
+// read_layer_file.
+int read_layer_job(const layer_job& job);
 
 // Starts and ends a run without the loop (the loop calls these itself).
 void reading_begin_run(const reading_run& run);

@@ -45,7 +45,13 @@ const char* const BATCH_USAGE =
     "                          is widened about the centre to the page's shape, so a\n"
     "                          millimetre is as long across as up (round stays round)\n"
     "  --style normal|transparent|ballstick\n"
-    "exit status: 0 every file read completely, 1 some file not, 2 bad usage\n";
+    "exit status: 0 every file read completely\n"
+    "             1 some file not read (missing, refused, its data not kept) or an\n"
+    "               output not written\n"
+    "             2 bad usage\n"
+    "             3 every file read, but not completely: data dropped (a fill or\n"
+    "               polygon cut short, HPGL after a PM2 without PM0 ...) or the\n"
+    "               reading stopped early with what was read kept\n";
 
 namespace {
 

@@ -30,6 +30,16 @@ struct batch_options {
   int style = 0;        // draw_style_code
 };
 
+// Exit status of motarnex-batch.
+enum batch_status {
+  BATCH_READ = 0,                 // every file read completely
+  BATCH_NOT_READ = 1,             // some file not read (or an output not written)
+  BATCH_BAD_USAGE = 2,
+  BATCH_NOT_READ_COMPLETELY = 3,  // every file read, some not completely:
+                                  // data dropped, or the reading stopped early
+                                  // with what was read kept
+};
+
 // 1 parsed, 0 bad usage (the reason in *error).
 int parse_batch_options(int argc, char** argv, batch_options* options, std::string* error);
 extern const char* const BATCH_USAGE;

@@ -19,6 +19,7 @@
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
 #include "gfx/graphics_device.h"
+#include "readers/read_completeness.h"
 #include "readers/read_framework.h"
 #include "core/block_store.h"
 #include "core/messages.h"
@@ -64,7 +65,7 @@ void install_sink() {
 
 int usage(const std::string& error) {
   std::fprintf(stderr, "motarnex-batch: %s\n%s", error.c_str(), BATCH_USAGE);
-  return 2;
+  return BATCH_BAD_USAGE;
 }
 
 int write_dump() {
@@ -179,11 +180,23 @@ int main(int argc, char** argv) {
   std::vector<int> results(jobs.size(), -2);
   read_layers(run, jobs.data(), static_cast<int>(jobs.size()), results.data());
 
-  bool complete = true;
+  // A file is read, read but not completely (data dropped, or stopped with
+  // what was read kept), or not read.
+  bool failed = false;
+  bool partial = false;
   for (size_t i = 0; i < options.files.size(); ++i) {
-    if (job_of_file[i] < 0 || results[static_cast<size_t>(job_of_file[i])] != 1) complete = false;
+    const int layer = static_cast<int>(i);
+    const int result = job_of_file[i] < 0 ? -2 : results[static_cast<size_t>(job_of_file[i])];
+    if (result == 1) {
+      partial = partial || reading_incomplete(layer);
+    } else if (reading_incomplete(layer) && layer_holds_data(layer)) {
+      partial = true;
+    } else {
+      failed = true;
+    }
   }
-  if (!write_dump()) complete = false;
-  if (!write_picture()) complete = false;
-  return complete ? 0 : 1;
+  if (!write_dump()) failed = true;
+  if (!write_picture()) failed = true;
+  if (failed) return BATCH_NOT_READ;
+  return partial ? BATCH_NOT_READ_COMPLETELY : BATCH_READ;
 }

@@ -124,7 +124,7 @@ TEST_F(BatchTest, PartialReadsStillDump) {
   tmp_.write("good.gbr", "D10*X2Y2D03*");
   // --yes keeps what was read and goes on with the next file.
   outcome o = run("--apr L.APR --yes bad.gbr good.gbr --errors E --dump -");
-  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.status, 3);  // every file read, one not completely
   EXPECT_EQ(o.out, "L1 pad 00 0 25400 25400\nL2 pad 00 0 50800 50800\n");
   EXPECT_EQ(o.err,
             "bad.gbr block 3: X99999999999Y0D03* - X value out of range\n"
@@ -178,6 +178,17 @@ TEST_F(BatchTest, TheUsageTextSaysWhichQuestionsEachOptionAnswers) {
     SCOPED_TRACE(text);
     EXPECT_NE(o.err.find(text), std::string::npos);
   }
+}
+
+TEST_F(BatchTest, APartialPlotKeptIsReadButNotCompletely) {
+  write_apr("L.APR", {{10, 1, 1000}});
+  tmp_.write("bad.gbr", "D10*X1Y1D03*X99999999999Y0D03*");
+  outcome kept = run("--apr L.APR --yes bad.gbr --dump -");
+  EXPECT_EQ(kept.status, 3);
+  EXPECT_EQ(kept.out, "L1 pad 00 0 25400 25400\n");
+  outcome dropped = run("--apr L.APR bad.gbr --dump -");  // partial plot No: nothing kept
+  EXPECT_EQ(dropped.status, 1);
+  EXPECT_EQ(dropped.out, "");
 }
 
 TEST_F(BatchTest, BadDefinitionFilesAreMessagesNotCrashes) {

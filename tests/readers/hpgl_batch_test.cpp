@@ -92,4 +92,53 @@ TEST_F(HpglBatch, BadPlotterRowIsBadUsage) {
   }
 }
 
+std::string comb_fill(int teeth) {
+  std::string p = "IN;SP1;PA0,0;PM0;PD";
+  for (int i = 0; i < teeth; ++i) {
+    p += std::to_string(2 * i) + ",3000," + std::to_string(2 * i + 1) + ",0,";
+  }
+  return p + "0,0;PM2;FP;";
+}
+
+TEST_F(HpglBatch, AFileNotReadCompletelyHasItsOwnStatus) {
+  tmp_.write("line.plt", "IN;SP1;PA0,0;PD100,0;");
+  tmp_.write("ended.plt", "IN;SP1;PA0,0;PD100,0;PM2;PD200,0;");
+  tmp_.write("ended-at-end.plt", "IN;SP1;PA0,0;PD100,0;PM2;\n");
+  tmp_.write("dense.plt", comb_fill(50));
+  struct batch_case {
+    const char* args;
+    int status;
+  } cases[] = {
+      {"line.plt", 0},
+      // A PM2 without PM0 ends the file: what follows it is dropped.
+      {"ended.plt", 3},
+      {"ended-at-end.plt", 0},
+      // A fill stopped as denser than it can show.
+      {"dense.plt", 3},
+      {"line.plt ended.plt", 3},
+      // A file not read at all outweighs one not read completely.
+      {"ended.plt missing.plt", 1},
+  };
+  for (const batch_case& c : cases) {
+    SCOPED_TRACE(c.args);
+    outcome o = run(std::string("--add --format hpgl ") + c.args + " --dump -");
+    EXPECT_EQ(o.status, c.status) << o.err;
+  }
+  outcome ended = run("--add --format hpgl ended.plt --dump -");
+  EXPECT_EQ(ended.out, "L1 trace 00 0 0 0 2500000 0\n");
+  EXPECT_NE(ended.err.find("ended.plt(1): PM2 without PM0\n"), std::string::npos);
+  outcome dense = run("--add --format hpgl dense.plt");
+  EXPECT_NE(dense.err.find("dense.plt(1): too many fill lines - fill stopped\n"),
+            std::string::npos);
+}
+
+TEST_F(HpglBatch, TheUsageTextNamesEveryStatus) {
+  outcome o = run("");
+  EXPECT_EQ(o.status, 2);
+  for (const char* text : {"0 every file read completely", "1 some file not read", "2 bad usage",
+                           "3 every file read, but not completely"}) {
+    EXPECT_NE(o.err.find(text), std::string::npos) << text;
+  }
+}
+
 }  // namespace

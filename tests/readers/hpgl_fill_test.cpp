@@ -486,3 +486,136 @@ TEST(EdgeAdjust, FilledAfterAdjustStaysInside) {
 }
 
 }  // namespace
+
+namespace {
+
+hatch_pass pen_pass(double spacing, double pen_width) {
+  hatch_pass p = pass_of(spacing);
+  p.pen_width = pen_width;
+  return p;
+}
+
+// A comb: `teeth` teeth `width` wide at the bottom, `height` tall, side by side.
+outline comb(int teeth, double width, double height) {
+  std::vector<std::pair<double, double>> xy;
+  for (int i = 0; i < teeth; ++i) {
+    xy.push_back({2 * width * i, 0});
+    xy.push_back({2 * width * i + width / 2, height});
+    xy.push_back({2 * width * i + width, 0});
+  }
+  return closed(xy);
+}
+
+// The allowance of one pass over outlines of `area` with `edges` edges
+// across `extent` at line distance `spacing` (whole units), pen `pen`.
+double allowance(double area, double edges, double extent, double spacing, double pen) {
+  const double cell = std::fmin(spacing, pen);
+  return HATCH_STROKES_BASE + HATCH_STROKES_PER_LINE * (extent / spacing + 1) +
+         HATCH_STROKES_PER_CELL * area / (cell * cell) + HATCH_STROKES_PER_EDGE * edges;
+}
+
+}  // namespace
+
+TEST(HatchFill, OutlinesWithTheAreaForTheirStrokesAreFilledWhole) {
+  struct Case {
+    const char* what;
+    outline shape;
+    double spacing, pen;
+    size_t strokes;
+  };
+  const Case cases[] = {
+      {"square, pen spacing", square(0, 0, 100, 100), 11, 12, 10},
+      {"strip thinner than the pen", square(0, 0, 5, 10000), 11, 12, 910},
+      {"square hatched far closer than the pen", square(0, 0, 1000, 1000), 1, 12, 1000},
+      {"strip hatched far closer than the pen", square(0, 0, 3, 5000), 1, 12, 5000},
+      {"comb of teeth as wide as the line distance", comb(40, 11, 1000), 11, 12, 40 * 91},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder r;
+    EXPECT_EQ(fill({c.shape}, pen_pass(c.spacing, c.pen), r), 1);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(r.strokes.size(), c.strokes);
+  }
+}
+
+TEST(HatchFill, AFillStopsOnceItDrawsMoreThanItCanShow) {
+  // 200 teeth one unit wide, 3000 tall, hatched with the pen's distance:
+  // 200 strokes a line, where the outline's area holds a fraction of them.
+  const outline shape = comb(200, 1, 3000);
+  const double area = 200 * 1 * 3000 / 2.0;
+  const double edges = 200 * 2;  // the slanted sides: edges along the lines do not count
+  const double expected = allowance(area, edges, 3000, 11, 12);
+  ASSERT_LT(expected, 200 * 272);  // far fewer than the whole fill
+
+  recorder r;
+  EXPECT_EQ(fill({shape}, pen_pass(11, 12), r), -1);
+  EXPECT_EQ(r.messages, std::vector<std::string>{TXT_FILL_TOO_DENSE});
+  EXPECT_NEAR(static_cast<double>(r.strokes.size()), expected, 1.0);
+
+  // A pen as thin as a unit: the cells are the pen's, and all of it shows.
+  recorder thin;
+  EXPECT_EQ(fill({shape}, pen_pass(11, 1), thin), 1);
+  EXPECT_EQ(thin.strokes.size(), 200u * 273);
+}
+
+TEST(HatchFill, TheWorkOfTheCallerBoundsTheFill) {
+  // Five points, then a unit for each of the ten lines and each stroke.
+  recorder whole;
+  int64_t work = 1000;
+  auto rings = [](std::vector<outline>& o) { return rings_of(o); };
+  std::vector<outline> shapes = {square(0, 0, 100, 100)};
+  auto r1 = rings(shapes);
+  EXPECT_EQ(hatch_polygons(r1.data(), 1, pass_of(11), sink_for(whole), &work), 1);
+  EXPECT_EQ(whole.strokes.size(), 10u);
+  EXPECT_EQ(work, 1000 - 5 - 10 - 10);
+
+  recorder cut;
+  work = 15;  // the points and five lines with their strokes
+  EXPECT_EQ(hatch_polygons(r1.data(), 1, pass_of(11), sink_for(cut), &work), -1);
+  EXPECT_EQ(cut.strokes.size(), 5u);
+  EXPECT_EQ(cut.messages, std::vector<std::string>{TXT_FILL_TOO_DENSE});
+  EXPECT_EQ(work, 0);
+
+  recorder none;
+  work = 4;  // not even the points: nothing is done
+  EXPECT_EQ(hatch_polygons(r1.data(), 1, pass_of(11), sink_for(none), &work), -1);
+  EXPECT_TRUE(none.strokes.empty());
+  EXPECT_EQ(none.messages, std::vector<std::string>{TXT_FILL_TOO_DENSE});
+}
+
+TEST(HatchFill, LinesBetweenFarApartOutlinesCostNothing) {
+  // Two squares ten million units apart: the lines between meet no edge and
+  // are passed over, keeping the grid and the alternation of the lines.
+  struct Case {
+    const char* what;
+    std::vector<double> gaps;
+  };
+  const Case cases[] = {{"even lines", {}}, {"user gaps", {1, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hatch_pass pass = pass_of(11);
+    if (!c.gaps.empty()) {
+      pass.spacing = 12;
+      pass.gaps = c.gaps.data();
+      pass.gap_count = static_cast<int>(c.gaps.size());
+    }
+    recorder r;
+    EXPECT_EQ(fill({square(0, 0, 100, 100), square(0, 1e7, 100, 1e7 + 100)}, pass, r), 1);
+    EXPECT_TRUE(r.messages.empty());
+    // Where each line lies when every line is walked: 0.5 and then the
+    // distances in turn; line k runs backwards when k is odd.
+    std::vector<std::pair<double, bool>> expected;
+    double y = 0.5;
+    for (long k = 0; y < 1e7 + 100; ++k) {
+      if (y < 100 || y > 1e7) expected.push_back({y, (k & 1) != 0});
+      y += c.gaps.empty() ? 11 : (k % 2 == 0 ? 4 : 8);  // gaps 1, 2 scaled to 12
+    }
+    ASSERT_EQ(r.strokes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(r.strokes[i].y1, expected[i].first, 1e-6);
+      EXPECT_EQ(r.strokes[i].x1 > r.strokes[i].x2, expected[i].second);
+    }
+  }
+}

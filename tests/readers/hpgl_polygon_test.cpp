@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/layer_store.h"
+#include "data/layer_table.h"
+#include "data/records.h"
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_settings.h"
 #include "tests/readers/hpgl_polygon_strokes.h"
@@ -248,7 +251,8 @@ TEST_F(HpglPolygonTest, FullBufferIsReportedAndClosedCleanly) {
   for (int i = 1; i <= 20; ++i) text += std::to_string(i) + "," + std::to_string(i % 2) + ",";
   text += "0,0;PM1;PU200,0;PD210,0,210,10;PM2;EP;FP;";
   strokes_t s = strokes(text, &m);
-  EXPECT_EQ(m, lines_t{"no memory for polygon buffer"});
+  // The limit is not the memory: the message says the polygon is too large.
+  EXPECT_EQ(m, lines_t{"polygon too large - outline dropped"});
   ASSERT_FALSE(s.empty());
   for (auto& t : s) EXPECT_GE(std::fmin(t.x1, t.x2), 200 - 1e-9);
 }
@@ -379,3 +383,57 @@ TEST_F(HpglPolygonTest, WholeFileMatchesHp2xx) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string zigzag_with_fills(int teeth, int fills) {
+  std::string p = "IN;SP1;FT3,1;PA0,0;PM0;PD";
+  for (int i = 0; i < teeth; ++i) {
+    p += std::to_string(4 * i) + ",30000," + std::to_string(4 * i + 2) + ",0,";
+  }
+  p += "0,0;PM2;";
+  for (int i = 0; i < fills; ++i) p += "FP;";
+  return p;
+}
+
+}  // namespace
+
+TEST_F(HpglPolygonTest, WhatAFilesFillsStoreGrowsNoFasterThanTheFile) {
+  std::string rectangles = "IN;SP1;FT3,0.001;PA0,0;";
+  for (int i = 0; i < 100; ++i) rectangles += "RA30000,30000;";
+  struct Case {
+    const char* what;
+    std::string program;
+  };
+  const Case cases[] = {
+      // 1.4 KB: a hundred page-sized rectangles hatched a unit apart would
+      // be three million strokes.
+      {"rectangles", rectangles},
+      // 4 KB: a zig-zag of teeth two units wide, hatched a unit apart and
+      // filled over and over, would be ten million.
+      {"zig-zag filled again and again", zigzag_with_fills(300, 1000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    release_layer_storage(0);
+    message_capture capture;
+    ASSERT_EQ(read_hpgl(c.program), 1);
+    // The traces fill their blocks one after the other.
+    const size_t blocks = static_cast<size_t>(layer_table[0].block_count[KIND_TRACES]);
+    const size_t stored = blocks * TRACES_PER_BLOCK;  // at least what is stored
+    const size_t bound = static_cast<size_t>(HPGL_FILL_WORK_BASE) +
+                         static_cast<size_t>(HPGL_FILL_WORK_PER_BYTE) * c.program.size();
+    EXPECT_LE(stored, bound);
+    EXPECT_GT(stored, static_cast<size_t>(HPGL_FILL_WORK_BASE / 4));
+    const lines_t m = texts(capture);
+    ASSERT_FALSE(m.empty());
+    // Each stopped fill says so, until the file's bound on messages of one
+    // kind counts the rest.
+    for (const std::string& text : m) {
+      if (text == "too many messages of this kind - the rest are counted" ||
+          text.rfind("Error repeated ", 0) == 0)
+        continue;
+      EXPECT_NE(text.find("): too many fill lines - fill stopped"), std::string::npos) << text;
+    }
+  }
+}

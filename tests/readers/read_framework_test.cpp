@@ -12,7 +12,9 @@
 #include "data/aperture_sets.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "readers/hpgl_reader.h"
 #include "readers/read_input.h"
+#include "data/records.h"
 #include "tests/readers/reader_fixture.h"
 
 namespace {
@@ -211,6 +213,48 @@ TEST_F(FrameworkTest, ErrorFileOfTheRun) {
   message_capture capture;
   EXPECT_EQ(read("G99*G98*D10*X1Y1D03*", nm()), 1);
   EXPECT_EQ(tmp_.read("READ.ERR"), "L1.GBR block 1: G99* - ignoring code G99\nError repeated 1 time \n");
+}
+
+TEST_F(FrameworkTest, TheHpglDialogRunsTheSameLoop) {
+  // Both ways into the loop: a layer read as HPGL is shown, holds data and
+  // has its extents; deleted records of every layer are purged first.
+  struct Case {
+    const char* what;
+    int (*read)(int layer);
+  };
+  const Case cases[] = {
+      {"the HPGL dialog's loop",
+       [](int layer) {
+         int result = -2;
+         read_hpgl_layers(reading_run{}, &layer, 1, &result);
+         return result;
+       }},
+      {"the reading framework's loop",
+       [](int layer) {
+         const layer_job job{layer, FORMAT_HPGL, nullptr};
+         int result = -2;
+         read_layers(reading_run{}, &job, 1, &result);
+         return result;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    release_layer_storage(0);
+    release_layer_storage(2);
+    layer_table[0].flags = 0;
+    ASSERT_NE(store_record(2, 0, 0, 10, 10, 0, KIND_TRACES, REC_DELETED, 1), nullptr);
+    layer_table[2].flags |= LAYER_HOLDS_DATA;
+    message_capture capture;
+    name_layer(0, "IN;SP1;PA0,0;PD40,0;");
+    EXPECT_EQ(c.read(0), 1);
+    const layer_record& l = layer_table[0];
+    EXPECT_EQ(l.flags & (LAYER_SHOWN | LAYER_HOLDS_DATA), LAYER_SHOWN | LAYER_HOLDS_DATA);
+    EXPECT_EQ(l.box.min_x, -50000);
+    EXPECT_EQ(l.box.max_x, 1050000);
+    EXPECT_EQ(l.box.max_y, 50000);
+    EXPECT_EQ(layer_table[2].block_count[KIND_TRACES], 0);
+    EXPECT_EQ(dump(), lines{"L1 trace 00 0 0 0 1000000 0"});
+  }
 }
 
 }  // namespace
