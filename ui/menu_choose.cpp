@@ -84,9 +84,11 @@ void highlight(const menu_layout& m, int i) {
 }
 
 void show(menu_layout* m, int* handle, int row, int column, int selected) {
-  if (*handle < 0) {
+  // A handle that is not open (the caller closed the window) is taken as
+  // none: the menu gets a window again rather than being drawn nowhere.
+  if (*handle < 0 || !window_get(*handle)) {
     *handle = window_open(row, column, row + m->total_rows + 1, column + m->width + 1, -ROLE_MENU);
-  } else if (window_get(*handle) && window_top() != *handle) {
+  } else if (window_top() != *handle) {
     window_raise(*handle);
   }
   const window* w = window_get(*handle);

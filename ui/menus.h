@@ -28,7 +28,8 @@ enum {
 
 // Index of the chosen item, MENU_CANCELLED, MENU_RIGHT or MENU_LEFT. With
 // *window == -1 a window is opened at text row, column and its handle stored
-// back; otherwise that window is redrawn. The caller closes the window.
+// back (a handle no longer open counts as -1); otherwise that window is
+// redrawn. The caller closes the window.
 // `selected` (outside 0..count-1: 0) is the item selected at first. With
 // `stay` Left, Right, Tab, Shift Tab and horizontal mouse motion never
 // leave the menu; without it they give MENU_LEFT / MENU_RIGHT. A typed key

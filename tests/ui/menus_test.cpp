@@ -301,6 +301,20 @@ TEST_F(Menus, RightLeavesTheSelectionForTheNextCall) {
   window_close(window);
 }
 
+// A handle whose window the caller has closed counts as none.
+TEST_F(Menus, AClosedWindowIsOpenedAgain) {
+  int window = -1;
+  type({KEY_ENTER});
+  EXPECT_EQ(menu_choose(FILES, 4, &window, 1, 3, 10, 0), 1);
+  window_close(window);
+  std::string seen;
+  when_waiting([&] { seen = text_at(5, 11, 10); }, {KEY_ESC});
+  EXPECT_EQ(menu_choose(FILES, 4, &window, 1, 3, 10, 0), MENU_CANCELLED);
+  ASSERT_GE(window, 0);
+  EXPECT_EQ(seen, "Load");
+  window_close(window);
+}
+
 // Without a window (all five in use) the menu works on the keyboard.
 TEST_F(Menus, WithoutAWindowTheKeysStillWork) {
   int handles[MAX_WINDOWS];
