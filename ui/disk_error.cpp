@@ -7,7 +7,7 @@
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "ui/help_line.h"
-#include "ui/ui_keys_temp.h"
+#include "ui/key_sound.h"
 
 const char* const TXT_DISK_ERROR = "device not ready, or other error:";
 
@@ -52,7 +52,7 @@ int disk_error_ask(int allowed, const char* /*device*/) {
   if (!(allowed & (DOS_ALLOW_RETRY | DOS_ALLOW_IGNORE | DOS_ALLOW_FAIL))) return DOS_ANSWER_FAIL;
   const std::string previous = ui_help_line_text();
   ui_help_line_show(disk_error_question(allowed).c_str());
-  ui_beep(3);
+  beep(3);
   int answer = -1;
   while (answer < 0) {
     const bios_key k = keyboard_read();

@@ -51,10 +51,11 @@ void input_context_save(input_context* buffer) {
   saved.cursor_kind = screen_state.cursor_kind;
   saved.color = screen_state.current_color;
   key_screen_cursor_get(&saved.cursor_row, &saved.cursor_column);
+  key_screen_help_text(saved.help_text, HELP_TEXT_SIZE);
   if (buffer) *buffer = saved;
   ++saved_depth;
   input_context fresh = input_context_defaults();
-  std::memcpy(fresh.help_text, input_context_current.help_text, sizeof fresh.help_text);
+  std::memcpy(fresh.help_text, saved.help_text, sizeof fresh.help_text);
   input_context_current = fresh;
   mouse_set_ratio(fresh.ratio_horizontal, fresh.ratio_vertical);
 }

@@ -37,6 +37,7 @@ struct key_reader_state {
   bool enhanced = false;  // the enhanced keyboard services are in use
   int shell_key = KEY_CTRL_C;
   bool shell_running = false;
+  int (*starved)() = nullptr;
 };
 
 key_reader_state state;
@@ -120,7 +121,10 @@ bool whole_page_is_clip() {
 // Nothing arrived: on the graphics page the text cursor blinks while the
 // mouse is polled; elsewhere the reader waits a tick. A mouse key, or 0.
 int wait_for_input() {
-  if (presenter_kind() == PRESENTER_HEADLESS) key_input_end();
+  if (presenter_kind() == PRESENTER_HEADLESS) {
+    if (state.starved && state.starved()) return 0;
+    key_input_end();
+  }
   if (!whole_page_is_clip()) {
     clock_wait_ticks_or_key(1);
     return 0;
@@ -251,5 +255,7 @@ void key_input_end() {
   std::fputs("no more input\n", stderr);
   std::exit(3);
 }
+
+void key_starved_handler_set(int (*handler)()) { state.starved = handler; }
 
 void key_reader_reset() { state = key_reader_state{}; }

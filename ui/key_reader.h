@@ -46,6 +46,11 @@ void key_shell_key_set(int code);
 // .TXT, "no more input" on standard error, exit status 3.
 [[noreturn]] void key_input_end();
 
+// Test support: headless, when nothing more can come, `handler` runs
+// before the reader gives up; it returns 1 when it has supplied input (the
+// reader looks again), 0 to let the program end. Null removes it.
+void key_starved_handler_set(int (*handler)());
+
 // Test support: queue empty, standard keyboard services, shell key 3,
-// shapewright flavour.
+// shapewright flavour, no starved handler.
 void key_reader_reset();

@@ -1,6 +1,8 @@
 // The installed screen, menu and shell hooks of the key reader.
 #include "ui/key_screen.h"
 
+#include <cstring>
+
 namespace {
 
 struct key_screen_state {
@@ -20,8 +22,10 @@ void key_screen_hook_install(const key_screen_hooks* hooks) {
 const key_screen_hooks& key_screen_hooks_current() { return state.hooks; }
 
 void key_menu_hook_install(int (*popup)(const menu_item* items, int count)) { state.popup = popup; }
+int key_menu_hook_installed() { return state.popup ? 1 : 0; }
 
 void key_shell_hook_install(void (*run)()) { state.shell = run; }
+int key_shell_hook_installed() { return state.shell ? 1 : 0; }
 
 void key_screen_cursor_get(int* row, int* column) {
   int r = 0, c = 0;
@@ -48,6 +52,14 @@ void key_screen_window_title(int handle, const char* text) {
 
 void key_screen_window_text(int handle, int row, int column, int role, const char* text) {
   if (handle >= 0 && state.hooks.window_text) state.hooks.window_text(handle, row, column, role, text);
+}
+
+int key_screen_help_text(char* buffer, int size) {
+  if (!state.hooks.help_text || !buffer || size <= 0) return 0;
+  const char* text = state.hooks.help_text();
+  std::strncpy(buffer, text ? text : "", static_cast<size_t>(size) - 1);
+  buffer[size - 1] = '\0';
+  return 1;
 }
 
 int key_screen_menu_popup(const menu_item* items, int count) {

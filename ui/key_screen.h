@@ -5,8 +5,9 @@
 //
 // A program installs every hook at start; tests install what they look at.
 // Without a hook: the cursor is (0, 0) and not moved, captions go to the
-// message seam as notes, the mouse dialog draws nothing, the pop-up answers
-// 0 and the shell key is delivered as a plain key.
+// message seam as notes, the mouse dialog draws nothing, a saved context
+// keeps the help text it had, the pop-up answers 0 and the shell key is
+// delivered as a plain key.
 #pragma once
 
 struct menu_item;
@@ -21,6 +22,9 @@ struct key_screen_hooks {
   void (*window_title)(int handle, const char* text);
   // Text at row, column of the interior in a colour role.
   void (*window_text)(int handle, int row, int column, int role, const char* text);
+  // What the help line says now (with its markup), kept with a saved
+  // input context.
+  const char* (*help_text)();
 };
 
 // Copies `hooks`; null removes them all.
@@ -29,8 +33,10 @@ const key_screen_hooks& key_screen_hooks_current();
 
 // The attached menu's pop-up: the key of the chosen item, or 0.
 void key_menu_hook_install(int (*popup)(const menu_item* items, int count));
+int key_menu_hook_installed();
 // The DOS shell run by the shell key.
 void key_shell_hook_install(void (*run)());
+int key_shell_hook_installed();
 
 // The calls the reader makes, each falling back as said above.
 void key_screen_cursor_get(int* row, int* column);
@@ -39,6 +45,9 @@ int key_screen_window_open(int top, int left, int bottom, int right, int role);
 void key_screen_window_close(int handle);
 void key_screen_window_title(int handle, const char* text);
 void key_screen_window_text(int handle, int row, int column, int role, const char* text);
+// The help line's text into `buffer` (`size` bytes, cut to fit); 0 and the
+// buffer untouched without a hook.
+int key_screen_help_text(char* buffer, int size);
 int key_screen_menu_popup(const menu_item* items, int count);
 // 1 when the shell ran, 0 without a shell hook.
 int key_screen_shell_run();

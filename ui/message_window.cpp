@@ -9,14 +9,24 @@
 #include "gfx/graphics_device.h"
 #include "ui/color_roles.h"
 #include "ui/help_line.h"
+#include "ui/key_codes.h"
+#include "ui/key_context.h"
+#include "ui/key_reader.h"
+#include "ui/key_sound.h"
+#include "ui/menus.h"
 #include "ui/screen_text.h"
-#include "ui/ui_keys_temp.h"
 #include "ui/windows.h"
+
+const char* const TXT_YES_NO_HELP = "Press {Y}es, {N}o, or {ESC} to cancel";
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESC = 27;
+// The middle button's menu of a question.
+const menu_item YES_NO_MENU[] = {
+    {"Yes", "OK", 'Y'},
+    {"No", "Not OK", 'N'},
+    {"Cancel", "Stop this action", KEY_ESC},
+};
 
 struct message_line {
   std::string text;
@@ -131,7 +141,7 @@ std::vector<std::string> message_cut_lines(const std::string& text) {
 
 void message_window_show(int kind, const char* text) {
   const int role = kind == MESSAGE_ERROR ? ROLE_ERROR : ROLE_NOTE;
-  if (kind == MESSAGE_ERROR) ui_beep(1);
+  if (kind == MESSAGE_ERROR) beep(1);
   const bool open = msg.message_window >= 0;
   if (open) {
     ++msg.own_windows;
@@ -194,7 +204,7 @@ int pause_key() {
     window_printf(handle, "%s", TXT_PAUSE);
   else
     ui_help_line_show(TXT_PAUSE);
-  const int key = ui_wait_key();
+  const int key = key_read();
   if (handle >= 0)
     window_close(handle);
   else
@@ -206,9 +216,8 @@ int pause_key() {
 
 int ui_ask_yes_no(const char* question) {
   const std::string text = std::string(question ? question : "") + "  ";
-  const std::string help = ui_help_line_text();
-  cursor_push();
-  color_push();
+  input_context saved;
+  input_context_save(&saved);
   msg.ask_toggle = !msg.ask_toggle;
   const int bottom = msg.ask_toggle ? 7 : 5;
   const std::vector<std::string> lines = message_cut_lines(text);
@@ -221,7 +230,7 @@ int ui_ask_yes_no(const char* question) {
     const window* w = window_get(handle);
     answer_row = w->top + static_cast<int>(lines.size());
     answer_column = w->left + 2 + last;
-    ui_help_line_show("Press {Y}es, {N}o, or {ESC} to cancel");
+    input_context_help("%s", TXT_YES_NO_HELP);
   } else {
     // No window to be had: the question takes the help line.
     std::string flat = text;
@@ -230,14 +239,14 @@ int ui_ask_yes_no(const char* question) {
     answer_row = help_row_get();
     answer_column = std::min(static_cast<int>(flat.size()), screen_columns() - 1);
   }
-  color_role_set(ROLE_QUESTION);
-  ui_beep(2);
+  menu_attach(YES_NO_MENU, static_cast<int>(sizeof YES_NO_MENU / sizeof YES_NO_MENU[0]));
+  beep(2);
   int shown = 'Y';
   int answer = -2;
   while (answer == -2) {
-    screen_put_char(answer_row, answer_column, shown, screen_state.current_color);
+    screen_put_char(answer_row, answer_column, shown, color_role_color(ROLE_QUESTION));
     cursor_set(answer_row, answer_column);
-    const int key = ui_wait_key();
+    const int key = key_read();
     if (key == KEY_ENTER) {
       if (shown == 'Y') answer = 1;
     } else if (key == KEY_ESC) {
@@ -246,13 +255,11 @@ int ui_ask_yes_no(const char* question) {
       shown = std::toupper(key);
       if (shown == 'Y') answer = 1;
       if (shown == 'N') answer = 0;
-      if (answer != -2) screen_put_char(answer_row, answer_column, shown, screen_state.current_color);
+      if (answer != -2) screen_put_char(answer_row, answer_column, shown, color_role_color(ROLE_QUESTION));
     }
   }
   if (handle >= 0) window_close(handle);
-  ui_help_line_show(help.c_str());
-  color_pop();
-  cursor_pop();
+  input_context_restore(&saved);
   return answer;
 }
 

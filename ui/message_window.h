@@ -45,8 +45,11 @@ int message_box(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // role 3; waits for a key, closes the window and returns the key.
 int pause_key();
 // The yes/no question in role 13, ending on row 7 or 5 by turns, with the
-// default answer "Y": 1 yes, 0 no, -1 Esc.
+// default answer "Y": 1 yes, 0 no, -1 Esc. It has an input context of its
+// own, with the Yes / No / Cancel menu on the middle button and Ctrl M.
 int ui_ask_yes_no(const char* question);
+// Its help line: "Press {Y}es, {N}o, or {ESC} to cancel".
+extern const char* const TXT_YES_NO_HELP;
 
 // Test support.
 void message_window_reset();

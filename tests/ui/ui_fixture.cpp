@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/speaker.h"
+#include "ui/key_reader.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -25,7 +26,8 @@ void inject(int key) {
     keyboard_inject(static_cast<uint8_t>(key), keyboard_scan_of_character(static_cast<uint8_t>(key)));
 }
 
-// The look may arm the next wait.
+// The look may arm the next wait, or give input of its own (a Ctrl Break,
+// a pushed key): the program then looks again.
 int starved() {
   auto look = std::move(waiting_look);
   auto keys = std::move(waiting_keys);
@@ -33,7 +35,7 @@ int starved() {
   waiting_keys.clear();
   if (look) look();
   for (int k : keys) inject(k);
-  return keys.empty() ? 0 : 1;
+  return look || !keys.empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -55,6 +57,7 @@ void UiTest::SetUp() {
   waiting_look = nullptr;
   waiting_keys.clear();
   keyboard_set_starved_handler(starved);
+  key_starved_handler_set(starved);
 }
 
 void UiTest::TearDown() {
