@@ -50,7 +50,9 @@ void copy_layers_set_break_hook(int (*break_pending)());
 // chosen, when nothing was copied ("Nothing copied") or when the copy
 // stopped (a missing aperture set, a failed store, Ctrl Break); what was
 // stored before a stop stays in the destination, which is then named and
-// flagged as after a whole copy.
+// flagged as after a whole copy. Copy NC attaches the destination to the
+// drill rack (the items of a source on the rack keep their positions); a rack
+// it has to make takes the display `units`.
 long copy_layers_run(const bool sources[LAYER_COUNT], int destination, int pads, int traces,
                      int to_nc, int units);
 
