@@ -10,3 +10,9 @@ const unit_info& unit_of(int units) {
   if (units < 0 || units >= UNIT_COUNT) return unit_table[UNIT_MM];
   return unit_table[units];
 }
+
+const char* unit_name(int units) {
+  static const char* const NAMES[UNIT_COUNT] = {"inch", "mm  ", "mil "};
+  if (units < 0 || units >= UNIT_COUNT) return NAMES[UNIT_MM];
+  return NAMES[units];
+}

@@ -21,3 +21,7 @@ extern const unit_info unit_table[UNIT_COUNT];
 
 // The table row of a units byte; anything out of range reads as mm.
 const unit_info& unit_of(int units);
+
+// The name of a display unit as read-outs and list headings show it
+// ("inch", "mm  ", "mil "); out of range reads as mm.
+const char* unit_name(int units);

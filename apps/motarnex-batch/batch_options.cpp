@@ -45,6 +45,19 @@ const char* const BATCH_USAGE =
     "                          is widened about the centre to the page's shape, so a\n"
     "                          millimetre is as long across as up (round stays round)\n"
     "  --style normal|transparent|ballstick\n"
+    "  after reading, before --dump and --png, in the order given (each may be repeated):\n"
+    "  --copy SOURCES,DEST[,pads|traces|both]\n"
+    "                  Copy: the source layers (\"1,3-5\", \"all\", \"not 2\") merged into\n"
+    "                  layer DEST at their absolute positions (default: pads and traces,\n"
+    "                  or what the last --copy chose); a DEST holding data is released\n"
+    "                  with --yes, else merged into\n"
+    "  --copy-nc SOURCES,DEST[,pads|traces|both]\n"
+    "                  Copy NC: the same, each aperture turned into the drill tool its\n"
+    "                  list gives it (tool 0: not copied), DEST becoming a drill-rack\n"
+    "                  layer; the rack grows to the highest tool (default: pads only)\n"
+    "  --report LAYER,FILE[,inch|mm|mil]\n"
+    "                  the layer report as the list printing writes it (default inch); a\n"
+    "                  FILE named again in the same run is appended to\n"
     "exit status: 0 every file read completely\n"
     "             1 some file not read (missing, refused, its data not kept) or an\n"
     "               output not written\n"
@@ -68,6 +81,7 @@ enum option_kind {
   OPT_FORMAT, OPT_PDF, OPT_APR, OPT_RCK, OPT_ADD, OPT_YES, OPT_STOP_ON_ERROR, OPT_ERRORS, OPT_DUMP,
   OPT_PLOTTER, OPT_TRUE_ARCS, OPT_EDGE_ADJUST, OPT_UNITS_ADJUST,
   OPT_PNG, OPT_DISPLAY, OPT_WINDOW, OPT_STYLE,
+  OPT_COPY, OPT_COPY_NC, OPT_REPORT,
 };
 struct option_row {
   const char* name;
@@ -83,6 +97,8 @@ constexpr option_row OPTIONS[] = {
     {"--edge-adjust", OPT_EDGE_ADJUST, false}, {"--units-adjust", OPT_UNITS_ADJUST, false},
     {"--png", OPT_PNG, true},         {"--display", OPT_DISPLAY, true},
     {"--window", OPT_WINDOW, true},   {"--style", OPT_STYLE, true},
+    {"--copy", OPT_COPY, true},       {"--copy-nc", OPT_COPY_NC, true},
+    {"--report", OPT_REPORT, true},
 };
 
 constexpr const char* STYLE_OPTION_NAMES[] = {"normal", "transparent", "ballstick"};
@@ -227,6 +243,14 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
           return 0;
         }
         o->style = found;
+        break;
+      }
+      case OPT_COPY:
+      case OPT_COPY_NC:
+      case OPT_REPORT: {
+        const int kind = row->kind == OPT_COPY ? OUTPUT_COPY
+                         : row->kind == OPT_COPY_NC ? OUTPUT_COPY_NC : OUTPUT_REPORT;
+        if (!parse_output_option(kind, value, &o->outputs, error)) return 0;
         break;
       }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/motarnex-batch/batch_output.h"
 #include "readers/hpgl_settings.h"
 
 struct batch_file {
@@ -28,6 +29,7 @@ struct batch_options {
   bool has_window = false;
   double window[4] = {};  // X1, Y1, X2, Y2 in mm
   int style = 0;        // draw_style_code
+  std::vector<output_job> outputs;  // --copy, --copy-nc, --report in order
 };
 
 // Exit status of motarnex-batch.

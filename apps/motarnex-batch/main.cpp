@@ -96,10 +96,11 @@ int write_picture() {
     message_error("picture \"%s\" not written", options.png.c_str());
     return 0;
   }
-  for (size_t i = 0; i < options.files.size(); ++i) {
-    const int layer = static_cast<int>(i);
-    layer_table[i].colour = static_cast<int8_t>(default_layer_colour(layer));
-    layer_table[i].flags |= LAYER_SHOWN;
+  for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+    // The layers read, and those a copy filled.
+    if (static_cast<size_t>(layer) >= options.files.size() && !layer_holds_data(layer)) continue;
+    layer_table[layer].colour = static_cast<int8_t>(default_layer_colour(layer));
+    layer_table[layer].flags |= LAYER_SHOWN;
     recompute_extents(layer, 0);
   }
   if (!picture_page_open(options.display)) {
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
       failed = true;
     }
   }
+  if (!run_output_jobs(options.outputs)) failed = true;
   if (!write_dump()) failed = true;
   if (!write_picture()) failed = true;
   if (failed) return BATCH_NOT_READ;
