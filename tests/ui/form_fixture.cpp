@@ -1,6 +1,11 @@
 #include "tests/ui/form_fixture.h"
 
+#include <sstream>
+
+#include "core/messages.h"
+#include "platform/video.h"
 #include "ui/forms.h"
+#include "ui/ui_services.h"
 #include "ui/key_context.h"
 #include "ui/key_reader.h"
 #include "ui/key_screen.h"
@@ -11,7 +16,25 @@
 
 namespace {
 
+struct seen_screen {
+  std::vector<std::string> text;
+  std::vector<uint16_t> cells;
+};
+std::vector<seen_screen> seen;
+
+void keep_screen() {
+  seen_screen s;
+  std::istringstream in(video_screen_text_utf8());
+  for (std::string line; std::getline(in, line);) s.text.push_back(line);
+  const video_text_cell* p = video_text_page();
+  for (int i = 0; i < video_text_rows() * video_text_columns(); ++i)
+    s.cells.push_back(static_cast<uint16_t>(p[i].ch | p[i].attr << 8));
+  seen.push_back(std::move(s));
+  ui_message_sink().close();
+}
+
 void reset_form_modules() {
+  seen.clear();
   input_context_reset();
   key_reader_reset();
   key_screen_reset();
@@ -40,3 +63,17 @@ void FormTest::push(const std::vector<int>& keys) {
 }
 
 int FormTest::pushed_left() const { return key_queue_count(); }
+
+void FormTest::watch_screen() {
+  message_sink sink = ui_message_sink();
+  sink.close = keep_screen;
+  message_sink_install(&sink);
+}
+
+std::vector<std::string> FormTest::seen_text(size_t index) {
+  return index < seen.size() ? seen[index].text : std::vector<std::string>{};
+}
+std::vector<uint16_t> FormTest::seen_cells(size_t index) {
+  return index < seen.size() ? seen[index].cells : std::vector<uint16_t>{};
+}
+size_t FormTest::seen_count() { return seen.size(); }

@@ -16,4 +16,11 @@ class FormTest : public UiTest {
   void push(const std::vector<int>& keys);
   // Unread pushed keys.
   int pushed_left() const;
+  // From now on the screen is kept each time a key is read (as the reader
+  // closes the message window): the screen text (one string per row,
+  // UTF-8, trailing blanks removed) and the text page's cells.
+  void watch_screen();
+  static std::vector<std::string> seen_text(size_t index);
+  static std::vector<uint16_t> seen_cells(size_t index);
+  static size_t seen_count();
 };
