@@ -108,7 +108,11 @@ int run_pick(int count, int current, const char* const* choices, int* key, const
       }
       continue;
     }
-    list_view_key(k, pick.window, draw_choice);
+    const int now = list_view_key(k, pick.window, draw_choice);
+    if (now != here) {
+      list_view_draw_entry(pick.window, here, draw_choice);
+      list_view_draw_entry(pick.window, now, draw_choice);
+    }
   }
   window_close(pick.window);
   active_pick = outer;

@@ -56,6 +56,15 @@ void draw_markers(const window& w) {
     screen_put_char(last_row, column, below ? static_cast<int>(LIST_MORE_BELOW) : ' ', below ? arrow : w.color);
 }
 
+// Blanks where the markers stand, before the rows move.
+void erase_markers(const window& w) {
+  const int v = visible_rows(w);
+  if (v == 0 || interior_columns(w) < 1) return;
+  const int first_row = w.top + 1 + w.header_rows;
+  screen_put_char(first_row, w.right - 1, ' ', w.color);
+  screen_put_char(first_row + v - 1, w.right - 1, ' ', w.color);
+}
+
 void draw_all(int handle, window& w, list_draw_function draw) {
   const int rows = area_rows(w);
   if (rows > 0)
@@ -73,7 +82,9 @@ void settle(window& w) {
 }
 
 // The cursor to `target`; `first` (or -1) asks for that first visible
-// entry. Scrolls the text page row by row for moves of less than a page.
+// entry. Scrolls the text page row by row for moves of less than a page
+// and draws only the rows that come into view; a list that shows its
+// cursor redraws the two entries itself.
 int move_to(int handle, int target, int first, list_draw_function draw) {
   window* w = ui_detail::window_record(handle);
   if (!w) return -1;
@@ -81,7 +92,6 @@ int move_to(int handle, int target, int first, list_draw_function draw) {
   if (v == 0) return -1;
   target = std::clamp(target, 0, w->entry_count - 1);
   const int old_first = w->first_visible;
-  const int old_cursor = old_first + w->list_cursor;
   int new_first = first >= 0 ? first : old_first;
   if (target < new_first) new_first = target;
   if (target >= new_first + v) new_first = target - v + 1;
@@ -89,25 +99,20 @@ int move_to(int handle, int target, int first, list_draw_function draw) {
   const int delta = new_first - old_first;
 
   if (delta == 0) {
+    // The rows stay as they are: an editor may have left its own drawing
+    // of a value there.
     w->list_cursor = target - new_first;
     settle(*w);
-    draw_one(handle, *w, old_cursor, draw);
-    draw_one(handle, *w, target, draw);
   } else if (!screen_on_graphics() && std::abs(delta) < v) {
     const int step = delta > 0 ? 1 : -1;
-    w->list_cursor = -1;  // no entry is the cursor's while the rows move
     for (int i = 0; i != delta; i += step) {
+      erase_markers(*w);
       window_scroll(handle, 1, step < 0);
       w->first_visible += step;
       draw_one(handle, *w, step > 0 ? w->first_visible + v - 1 : w->first_visible, draw);
     }
     w->list_cursor = target - w->first_visible;
     settle(*w);
-    // Rows that carried a marker or the cursor are drawn afresh.
-    draw_one(handle, *w, old_first, draw);
-    draw_one(handle, *w, old_first + v - 1, draw);
-    draw_one(handle, *w, old_cursor, draw);
-    draw_one(handle, *w, target, draw);
   } else {
     w->first_visible = new_first;
     w->list_cursor = target - new_first;

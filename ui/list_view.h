@@ -22,8 +22,10 @@ typedef void (*list_draw_function)(int entry, char* copy);
 int list_view_start(int window, int cursor, int count, list_draw_function draw);
 // One key: Down or Enter, Up, PgDn / PgUp (half the visible rows), Home or
 // Ctrl PgUp (first entry), End or Ctrl PgDn (last page, last entry), Alt P
-// (print the list), "0" (redraw); other keys do nothing. The entry under
-// the cursor.
+// (print the list), "0" (redraw); other keys do nothing. Only rows that
+// scroll into view are drawn (a list that marks its cursor entry redraws
+// the old and the new one). The last column of the first and last visible
+// rows holds the markers. The entry under the cursor.
 int list_view_key(int key, int window, list_draw_function draw);
 // Moves the cursor to `entry`, scrolling as little as needed.
 int list_view_goto(int window, int entry, list_draw_function draw);
