@@ -100,13 +100,12 @@ int run_pick(int count, int current, const char* const* choices, int* key, const
       break;
     }
     if (k == KEY_ESC) break;
-    if (k > ' ' && k <= '~' && std::isalnum(k)) {
-      const int found = last_beginning_with(pick, count, k);
-      if (found >= 0) {
-        chosen = found;
-        break;
-      }
-      continue;
+    // A letter (or digit) that begins an entry picks it; other keys,
+    // "0" for a redraw among them, go to the list.
+    const int found = k > ' ' && k <= '~' && std::isalnum(k) ? last_beginning_with(pick, count, k) : -1;
+    if (found >= 0) {
+      chosen = found;
+      break;
     }
     const int now = list_view_key(k, pick.window, draw_choice);
     if (now != here) {
