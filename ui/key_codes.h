@@ -15,6 +15,10 @@ enum key_code_value : int {
   KEY_ENTER = 13,
   KEY_ESC = 27,
   KEY_SPACE = 32,
+  KEY_CTRL_U = 21,
+  KEY_CTRL_X = 24,
+  KEY_CTRL_Y = 25,
+  KEY_CTRL_BACKSPACE = 127,
 
   KEY_POPUP = 128,        // pop up the attached menu
   KEY_CANCEL = 129,       // middle button inside menus
@@ -57,4 +61,11 @@ enum key_code_value : int {
   KEY_INS = -82,
   KEY_DEL = -83,
   KEY_ALT_MINUS = -130,
+  KEY_ALT_P = -25,
+  KEY_CTRL_LEFT = -115,
+  KEY_CTRL_RIGHT = -116,
+  KEY_CTRL_END = -117,
+  KEY_CTRL_PGDN = -118,
+  KEY_CTRL_HOME = -119,
+  KEY_CTRL_PGUP = -132,
 };
