@@ -14,6 +14,7 @@
 #include "readers/read_errors.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
+#include "readers/rs274x.h"
 #include "core/messages.h"
 
 reading_state reading;
@@ -49,6 +50,10 @@ int settle_aperture_set(int layer) {
   }
   reading.set = l.aperture_set;
   if (!aperture_set(reading.set)) {
+    // RS-274-X data that define their apertures bring their own list.
+    if (reading.format == FORMAT_GERBER &&
+        rs274x_file_defines_apertures(layer_path(layer).c_str()))
+      return 1;
     if (reading.nc_data) {
       message_error("No drill rack loaded");
     } else {
@@ -179,4 +184,5 @@ void reading_reset() {
   token_reset();
   word_address_reset();
   find_aperture_reset();
+  rs274x_reset();
 }
