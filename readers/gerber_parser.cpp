@@ -60,11 +60,15 @@ void skip_to_line_end() {
 
 // A comment runs to the next end-of-block character, which still ends it;
 // ":" and ";" are text there, as they are in the comments of every writer.
+// In RS-274-X data only "*" ends a block ("$" and "#" are text as well).
 void skip_to_block_end() {
+  const bool star_only = rs274x.expected || rs274x.extended;
   int c;
-  do {
+  for (;;) {
     c = next_char();
-  } while (c != INPUT_END && (c == ';' || c == ':' || !is_block_end(c)));
+    if (c == INPUT_END || c == '*') break;
+    if (!star_only && c != ';' && c != ':' && is_block_end(c)) break;
+  }
   push_back(c);
 }
 

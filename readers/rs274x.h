@@ -37,6 +37,7 @@ struct rs274x_image {
 
 struct rs274x_file_state {
   int extended = 0;       // a parameter block of RS-274-X was seen
+  int expected = 0;       // the file's first part holds such blocks (%MO, %ADD, %AM)
   int units = -1;         // %MO: PDF_UNITS_INCH / PDF_UNITS_MM; -1 not given
   int own_list = 0;       // the aperture list was made from this file
   rs274x_image image;
@@ -67,8 +68,9 @@ void rs274x_parameter_rest();
 // checks the file's parameters asked for.
 void rs274x_after_setup();
 
-// Whether the data file holds aperture definitions (%AD), looked for in its
-// first part: such a file brings its own aperture list.
+// Whether the data file is RS-274-X: its first part holds aperture
+// definitions or macros (%AD, %AM) or units (%MO). Such a file brings its
+// own aperture list.
 int rs274x_file_defines_apertures(const char* file_name);
 
 // Units of the file's parameters: nanometres per unit (inch or mm, by %MO,

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "aper/cap_format.h"
@@ -28,8 +28,17 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr size_t MODIFIERS_MAX = 1000;
 
+// The file's definitions, kept until a code is first selected: only the
+// apertures the data use go into the list (a list holds 254 at most).
+struct definition_record {
+  std::string text;   // template and modifiers
+  double unit;        // nm per file unit when it was defined
+  int position = -2;  // list position once made; -1 could not be made
+};
+constexpr size_t DEFINITIONS_MAX = 100000;
+
 struct defined_codes {
-  std::set<int> codes;  // defined by this file
+  std::map<int, definition_record> codes;
 };
 defined_codes defined;
 
@@ -43,6 +52,8 @@ int read_modifiers(const std::string& text, std::vector<double>* out) {
   while (at <= text.size()) {
     size_t x = text.find_first_of("Xx", at);
     std::string part = text.substr(at, x == std::string::npos ? std::string::npos : x - at);
+    // A trailing "X" (written by some programs) leaves nothing after it.
+    if (x == std::string::npos && part.find_first_not_of(" \t") == std::string::npos) break;
     char* end = nullptr;
     double v = std::strtod(part.c_str(), &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
@@ -78,19 +89,22 @@ bool same_entry(const uint8_t* entry, const aperture_entry& e, const uint8_t* im
 }
 
 int find_code(const uint8_t* list, int code) {
+  if (!list) return -1;
   for (int p = set_count(list) - 1; p >= 0; --p) {
     if (get_i16(aperture_entry_at(list, p) + APE_CODE) == code) return p;
   }
   return -1;
 }
 
+int find_code_in_list(int code) { return find_code(aperture_list(reading.set), code); }
+
 void drop(uint8_t* image) {
   if (image) free_memory(image);
 }
 
 // The entry for `code` into the layer's list by the rules above. `image`
-// (may be null) is handed over.
-void add_entry(int code, aperture_entry e, uint8_t* image) {
+// (may be null) is handed over. The position, or -1.
+int add_entry(int code, aperture_entry e, uint8_t* image) {
   const int set = reading.set;
   const char* letter = aperture_set_letter(set);
   uint8_t* list = aperture_list(set);
@@ -98,18 +112,14 @@ void add_entry(int code, aperture_entry e, uint8_t* image) {
   if (list) {
     position = find_code(list, code);
     if (position >= 0) {
-      if (rs274x.own_list && defined.codes.count(code)) {
-        report_read_error(READ_ERROR_ORDINARY, "aperture D%02d defined again - the first definition is kept",
-                          code);
-      } else if (!same_entry(aperture_entry_at(list, position), e, image)) {
+      if (!same_entry(aperture_entry_at(list, position), e, image)) {
         report_read_error(READ_ERROR_ORDINARY,
                           "aperture D%02d of aperture list %s differs from the file's definition - "
                           "the list's entry is used",
                           code, letter);
       }
-      defined.codes.insert(code);
       drop(image);
-      return;
+      return position;
     }
     if (!rs274x.own_list) {
       report_read_error(READ_ERROR_ORDINARY, "Aperture code %c%02d is not in aperture list %s", 'D',
@@ -120,7 +130,7 @@ void add_entry(int code, aperture_entry e, uint8_t* image) {
       }
       if (reading.add_decision != ADD_YES) {
         drop(image);
-        return;
+        return -1;
       }
     }
   }
@@ -133,12 +143,12 @@ void add_entry(int code, aperture_entry e, uint8_t* image) {
   if (position == -2) {
     report_read_error(READ_ERROR_ORDINARY, "list is full");
     drop(image);
-    return;
+    return -1;
   }
   if (position < 0) {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_OUT_OF_MEMORY);
     drop(image);
-    return;
+    return -1;
   }
   if (made) {
     rs274x.own_list = 1;
@@ -146,24 +156,23 @@ void add_entry(int code, aperture_entry e, uint8_t* image) {
   } else if (!rs274x.own_list) {
     report_read_error(READ_ERROR_ORDINARY, "Added to list");
   }
-  defined.codes.insert(code);
-  if (image) attach_custom_image(aperture_entry_at(aperture_list(set), position), image);
+  if (image && attach_custom_image(aperture_entry_at(aperture_list(set), position), image) < 0)
+    return -1;
   aperture_margin_forget();
+  return position;
 }
 
-void bad_definition(int code, const char* why) {
+int bad_definition(int code, const char* why) {
   report_read_error(READ_ERROR_ORDINARY, "aperture D%02d not defined - %s", code, why);
+  return -1;
 }
 
 // A custom entry whose image is built from `shapes`.
-void add_custom(int code, const std::string& template_name,
-                const std::vector<aperture_shape>& shapes) {
+int add_custom(int code, const std::string& template_name,
+               const std::vector<aperture_shape>& shapes) {
   std::string fault;
   uint8_t* image = build_aperture_image(shapes, &fault);
-  if (!image) {
-    bad_definition(code, fault.c_str());
-    return;
-  }
+  if (!image) return bad_definition(code, fault.c_str());
   aperture_entry e;
   e.type_byte = APT_CUSTOM;
   char name[APERTURE_NAME_SIZE];
@@ -171,7 +180,7 @@ void add_custom(int code, const std::string& template_name,
   std::string file = name;
   if (file.size() > APERTURE_NAME_SIZE - 5) file.resize(APERTURE_NAME_SIZE - 5);
   e.set_file_name(file + ".CAP");
-  add_entry(code, e, image);
+  return add_entry(code, e, image);
 }
 
 aperture_shape disc_shape(double diameter, int exposure) {
@@ -184,7 +193,7 @@ aperture_shape disc_shape(double diameter, int exposure) {
 
 // The standard templates C, R, O and P; `m` in nanometres, angles and
 // counts as given.
-void standard(int code, char kind, const std::vector<double>& raw, double unit) {
+int standard(int code, char kind, const std::vector<double>& raw, double unit) {
   std::vector<double> m = raw;
   for (size_t i = 0; i < m.size(); ++i) {
     const bool counts = kind == 'P' && (i == 1 || i == 2);
@@ -192,16 +201,15 @@ void standard(int code, char kind, const std::vector<double>& raw, double unit) 
   }
   for (size_t i = 0; i < m.size(); ++i) {
     const bool angle = kind == 'P' && i == 2;
-    if (!angle && (m[i] < 0 || m[i] > MACRO_NM_LIMIT)) {
-      bad_definition(code, "size out of range");
-      return;
-    }
+    if (!angle && (m[i] < 0 || m[i] > MACRO_NM_LIMIT)) return bad_definition(code, "size out of range");
   }
-  const size_t need = kind == 'C' ? 1 : 2;
-  if (m.size() < need) {
-    bad_definition(code, "too few modifiers");
-    return;
+  if (m.empty()) return bad_definition(code, "too few modifiers");
+  // A rectangle or obround given by one size is as high as it is wide.
+  if ((kind == 'R' || kind == 'O') && m.size() == 1) {
+    const double side = m.front();
+    m.assign(2, side);
   }
+  if (kind == 'P' && m.size() < 2) return bad_definition(code, "too few modifiers");
   aperture_entry e;
   std::vector<aperture_shape> shapes;
   switch (kind) {
@@ -215,8 +223,7 @@ void standard(int code, char kind, const std::vector<double>& raw, double unit) 
         e.type_byte = APT_ROUND;
         e.set_x(nm(m[0]));
       }
-      add_entry(code, e, nullptr);
-      return;
+      return add_entry(code, e, nullptr);
     }
     case 'R':
     case 'O': {
@@ -230,8 +237,7 @@ void standard(int code, char kind, const std::vector<double>& raw, double unit) 
           e.set_x(nm(m[0]));
           e.set_y(nm(m[1]));
         }
-        add_entry(code, e, nullptr);
-        return;
+        return add_entry(code, e, nullptr);
       }
       aperture_shape s;
       s.kind = SHAPE_BAR;
@@ -252,15 +258,12 @@ void standard(int code, char kind, const std::vector<double>& raw, double unit) 
       }
       shapes.push_back(s);
       shapes.push_back(disc_shape(hole, 0));
-      add_custom(code, std::string(1, kind), shapes);
-      return;
+      return add_custom(code, std::string(1, kind), shapes);
     }
     case 'P': {
       const double vertices = m[1];
-      if (!(vertices >= 3 && vertices <= 12) || vertices != std::floor(vertices)) {
-        bad_definition(code, "a polygon needs 3 to 12 vertices");
-        return;
-      }
+      if (!(vertices >= 3 && vertices <= 12) || vertices != std::floor(vertices))
+        return bad_definition(code, "a polygon needs 3 to 12 vertices");
       const double rotation = m.size() > 2 ? m[2] : 0;
       const double hole = m.size() > 3 ? m[3] : 0;
       const double turned = std::fmod(std::fabs(rotation - 22.5), 45.0);
@@ -268,20 +271,45 @@ void standard(int code, char kind, const std::vector<double>& raw, double unit) 
         // Flats on the axes: the list's octagon, given across its flats.
         e.type_byte = APT_OCTAGON;
         e.set_x(nm(m[0] * std::cos(PI / 8)));
-        add_entry(code, e, nullptr);
-        return;
+        return add_entry(code, e, nullptr);
       }
       aperture_shape s;
       s.kind = SHAPE_POLYGON;
       s.rings.push_back(regular_polygon(0, 0, m[0] / 2, static_cast<int>(vertices), rotation));
       shapes.push_back(s);
       if (hole > 0) shapes.push_back(disc_shape(hole, 0));
-      add_custom(code, "P", shapes);
-      return;
+      return add_custom(code, "P", shapes);
     }
     default:
-      return;
+      return -1;
   }
+}
+
+// Makes the entry of a definition: its position, or -1 (reported).
+int make_definition(int d, const definition_record& def) {
+  const std::string& text = def.text;
+  size_t comma = text.find(',');
+  std::string name = text.substr(0, comma);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  std::vector<double> modifiers;
+  if (!read_modifiers(comma == std::string::npos ? "" : text.substr(comma + 1), &modifiers))
+    return bad_definition(d, "a modifier is not a number");
+  if (name == "C" || name == "R" || name == "O" || name == "P")
+    return standard(d, name[0], modifiers, def.unit);
+  if (name.empty() || !macro_defined(name)) {
+    char why[96];
+    std::snprintf(why, sizeof why, "no aperture macro \"%.60s\"", name.c_str());
+    return bad_definition(d, why);
+  }
+  std::vector<aperture_shape> shapes;
+  std::string fault;
+  if (!evaluate_macro(name, modifiers, def.unit, region_settings.chord_tolerance, &shapes, &fault)) {
+    char why[160];
+    std::snprintf(why, sizeof why, "macro \"%.40s\": %.80s", name.c_str(), fault.c_str());
+    return bad_definition(d, why);
+  }
+  return add_custom(d, name, shapes);
 }
 
 }  // namespace
@@ -324,36 +352,32 @@ int define_aperture(const std::string& text) {
     bad_definition(d, "codes below D10 are not apertures");
     return 1;
   }
-  size_t comma = text.find(',', at);
-  std::string name = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-  std::vector<double> modifiers;
-  if (!read_modifiers(comma == std::string::npos ? "" : text.substr(comma + 1), &modifiers)) {
-    bad_definition(d, "a modifier is not a number");
+  auto it = defined.codes.find(d);
+  if (it != defined.codes.end() && it->second.text == text.substr(at)) return 1;
+  if (it != defined.codes.end()) {
+    report_read_error(READ_ERROR_ORDINARY, "aperture D%02d defined again - the first definition is kept",
+                      d);
     return 1;
   }
-  const double unit = rs274x_nm_per_unit();
-  if (name == "C" || name == "R" || name == "O" || name == "P") {
-    standard(d, name[0], modifiers, unit);
+  if (defined.codes.size() >= DEFINITIONS_MAX) {
+    bad_definition(d, "too many aperture definitions");
     return 1;
   }
-  if (name.empty() || !macro_defined(name)) {
-    char why[96];
-    std::snprintf(why, sizeof why, "no aperture macro \"%.60s\"", name.c_str());
-    bad_definition(d, why);
-    return 1;
-  }
-  std::vector<aperture_shape> shapes;
-  std::string fault;
-  if (!evaluate_macro(name, modifiers, unit, region_settings.chord_tolerance, &shapes, &fault)) {
-    char why[160];
-    std::snprintf(why, sizeof why, "macro \"%.40s\": %.80s", name.c_str(), fault.c_str());
-    bad_definition(d, why);
-    return 1;
-  }
-  add_custom(d, name, shapes);
+  defined.codes[d] = definition_record{text.substr(at), rs274x_nm_per_unit()};
   return 1;
+}
+
+int defined_aperture_position(int code) {
+  auto it = defined.codes.find(code);
+  if (it == defined.codes.end()) return -1;
+  definition_record& def = it->second;
+  if (def.position == -2) def.position = make_definition(code, def);
+  // The list may have been replaced since (a list made anew): look again.
+  const uint8_t* list = aperture_list(reading.set);
+  if (def.position >= 0 && (!list || def.position >= set_count(list) ||
+                            get_i16(aperture_entry_at(list, def.position) + APE_CODE) != code))
+    def.position = find_code_in_list(code);
+  return def.position;
 }
 
 void defined_apertures_reset() { defined = defined_codes{}; }

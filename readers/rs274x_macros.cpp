@@ -388,7 +388,9 @@ int assignment_target(const std::string& s, size_t* expression_at) {
   size_t eq = s.find('=');
   if (eq == std::string::npos) return 0;
   long n = 0;
-  for (size_t i = 1; i < eq; ++i) {
+  size_t end = eq;
+  while (end > 1 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  for (size_t i = 1; i < end; ++i) {
     if (!std::isdigit(static_cast<unsigned char>(s[i])) || i > 6) return -1;
     n = n * 10 + (s[i] - '0');
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/layer_paths.h"
 #include "data/plotter_definition.h"
 #include "platform/dos_files.h"
 #include "readers/gerber_parser.h"
@@ -50,7 +51,7 @@ constexpr parameter_row PARAMETERS[] = {
     {"TA", PK_IGNORED},     {"TO", PK_IGNORED},     {"TD", PK_IGNORED},     {"LN", PK_IGNORED},
     {"IN", PK_IGNORED},     {"KO", PK_UNSUPPORTED}, {"IJ", PK_UNSUPPORTED}, {"IO", PK_UNSUPPORTED},
     {"PF", PK_UNSUPPORTED}, {"AB", PK_UNSUPPORTED}, {"LM", PK_UNSUPPORTED}, {"LR", PK_UNSUPPORTED},
-    {"LS", PK_UNSUPPORTED}, {"FS", PK_KNOWN},
+    {"LS", PK_UNSUPPORTED}, {"FS", PK_KNOWN},       {"IC", PK_IGNORED},
 };
 
 parameter_kind kind_of(const char* code) {
@@ -290,22 +291,43 @@ void rs274x_after_setup() {
   if (rs274x.extended) wa.flash_draw_check = 0;
 }
 
-int rs274x_file_defines_apertures(const char* file_name) {
+namespace {
+
+// The first part of a data file ("" when it cannot be opened).
+std::string file_start(const char* file_name) {
   FILE* f = dos_fopen(file_name, "rb");
-  if (!f) return 0;
+  if (!f) return "";
   std::string data(PEEK_BYTES, '\0');
   size_t n = std::fread(data.data(), 1, data.size(), f);
   std::fclose(f);
   data.resize(n);
-  // "%ADD<digit>" or "*ADD<digit>" (a block of several commands), blanks
-  // and line ends allowed before the command.
-  for (size_t at = data.find("ADD"); at != std::string::npos; at = data.find("ADD", at + 1)) {
-    if (at + 3 >= data.size() || !std::isdigit(static_cast<unsigned char>(data[at + 3]))) continue;
+  return data;
+}
+
+// Whether a parameter command `code` (two letters, then `next` when not 0)
+// starts a block ("%") or follows another command of one ("*"), with blanks
+// and line ends allowed before it.
+bool holds_command(const std::string& data, const char* code, bool digit_follows) {
+  for (size_t at = data.find(code); at != std::string::npos; at = data.find(code, at + 1)) {
+    const size_t after = at + std::strlen(code);
+    if (digit_follows &&
+        (after >= data.size() || !std::isdigit(static_cast<unsigned char>(data[after]))))
+      continue;
     size_t b = at;
     while (b > 0 && std::isspace(static_cast<unsigned char>(data[b - 1]))) --b;
-    if (b > 0 && (data[b - 1] == '%' || data[b - 1] == '*')) return 1;
+    if (b > 0 && (data[b - 1] == '%' || data[b - 1] == '*')) return true;
   }
-  return 0;
+  return false;
+}
+
+}  // namespace
+
+int rs274x_file_defines_apertures(const char* file_name) {
+  const std::string start = file_start(file_name);
+  return holds_command(start, "ADD", true) || holds_command(start, "AM", false) ||
+                 holds_command(start, "MO", false)
+             ? 1
+             : 0;
 }
 
 double rs274x_nm_per_unit() {
@@ -416,6 +438,9 @@ void rs274x_quadrant_centre(int64_t* cx, int64_t* cy) {
 
 void rs274x_begin_file() {
   rs274x = rs274x_file_state{};
+  if (!reading.nc_data && !reading.quest_data && reading.layer >= 0) {
+    rs274x.expected = rs274x_file_defines_apertures(layer_path(reading.layer).c_str());
+  }
   macros_reset();
   defined_apertures_reset();
   region_reset();

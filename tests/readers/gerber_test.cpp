@@ -310,11 +310,11 @@ TEST_F(GerberTest, FormatStatements) {
        {}},
       // RS-274-X parameters: inch units for the rest of the file (the
       // definition's 1 nm per digit becomes 25.4 nm), and a definition that
-      // differs from the list's entry.
+      // differs from the list's entry (found when the code is selected).
       {"RS-274-X parameter blocks are read", "%MOIN*%%ADD10C,0.010*%D10*X1Y1D03*", nm(), {}, 1,
        {"L1 pad 00 0 25 25"},
-       {"L1.GBR block 2: %ADD10C,0.010* - aperture D10 of aperture list A differs ",
-        "from the file's definition - the list's entry is used"},
+       {"L1.GBR block 3: D10* - aperture D10 of aperture list A differs from the ",
+        "file's definition - the list's entry is used"},
        {}},
   };
   for (const Case& c : cases) run(c);
