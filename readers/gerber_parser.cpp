@@ -253,6 +253,9 @@ void d_code_word() {
   switch (code) {
     case 1:
       wa.exposure = EXPOSE_ON;
+      // RS-274-X: an operation, at the current point when no coordinate
+      // comes with it (a dot of the aperture).
+      if (rs274x.extended) wa.pending = 1;
       break;
     case 2:
       wa.exposure = EXPOSE_OFF;
