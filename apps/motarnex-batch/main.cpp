@@ -194,5 +194,12 @@ int main(int argc, char** argv) {
   }
   if (!write_dump()) complete = false;
   if (!write_picture()) complete = false;
+  // The layers' blocks, the lists and their custom images are freed (the
+  // block store and the far table hold them where a leak checker cannot
+  // see them).
+  for (size_t i = 0; i < options.files.size(); ++i) {
+    if (layer_index_valid(static_cast<int>(i))) release_layer_storage(static_cast<int>(i));
+  }
+  aperture_lists_reset();
   return complete ? 0 : 1;
 }
