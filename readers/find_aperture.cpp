@@ -16,6 +16,8 @@
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
 #include "readers/read_tokens.h"
+#include "readers/rs274x.h"
+#include "readers/rs274x_apertures.h"
 #include "core/messages.h"
 
 namespace {
@@ -184,6 +186,11 @@ int find_aperture(int64_t number) {
     return -1;
   }
   int code = static_cast<int>(number);
+  // RS-274-X: the file's own definition of the code.
+  if (rs274x.extended && !reading.nc_data && !reading.quest_data) {
+    int defined = defined_aperture_position(code);
+    if (defined >= 0) return defined;
+  }
   int position = lookup(code);
   if (position >= 0) return position;
   report_missing(code);

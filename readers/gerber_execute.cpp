@@ -14,6 +14,9 @@
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
 #include "readers/read_tokens.h"
+#include "readers/rs274x.h"
+#include "readers/rs274x_regions.h"
+#include "readers/rs274x_store.h"
 #include "core/messages.h"
 
 namespace {
@@ -83,14 +86,10 @@ int aperture_type_at(int position) {
 }
 
 bool store_trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (store_record(reading.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0)) return true;
-  return store_failed() != 0;
+  return photoplot_store_trace(x1, y1, x2, y2, wa.aperture) != 0;
 }
 
-bool store_pad(int32_t x, int32_t y) {
-  if (store_record(reading.layer, x, y, 0, 0, wa.aperture, KIND_PADS, 0, 0)) return true;
-  return store_failed() != 0;
-}
+bool store_pad(int32_t x, int32_t y) { return photoplot_store_pad(x, y, wa.aperture) != 0; }
 
 // Centre offsets in quadrant mode are magnitudes; the direction of travel
 // gives their signs.
@@ -125,10 +124,8 @@ int store_arc_with_centre(int64_t cx, int64_t cy) {
     return 1;
   }
   bool cw = wa.interpolation == INTERP_CW;
-  if (!store_arc(reading.layer, static_cast<int32_t>(cx), static_cast<int32_t>(cy), wa.cur_x,
-                 wa.cur_y, wa.new_x, wa.new_y, wa.aperture, cw ? 1 : 0, 0, 0))
-    return store_failed();
-  return 1;
+  return photoplot_store_arc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), wa.cur_x,
+                             wa.cur_y, wa.new_x, wa.new_y, wa.aperture, cw ? 1 : 0);
 }
 
 int execute_arc() {
@@ -141,6 +138,8 @@ int execute_arc() {
     if (wa.full_circle) {
       cx = wa.cur_x + wa.off_i;
       cy = wa.cur_y + wa.off_j;
+    } else if (rs274x.extended) {
+      rs274x_quadrant_centre(&cx, &cy);
     } else {
       quadrant_centre(&cx, &cy);
     }
@@ -295,7 +294,9 @@ int execute_block() {
     wa.cur_y = wa.new_y;
     return 1;
   }
-  if (wa.aperture < 0 && wa.exposure != EXPOSE_OFF) {
+  // A region's outline is drawn without an aperture.
+  const bool outline = wa.exposure == EXPOSE_ON && region_active();
+  if (wa.aperture < 0 && wa.exposure != EXPOSE_OFF && !outline) {
     report_nothing_selected();
   } else if (wa.exposure == EXPOSE_ON) {
     ok = execute_draw();

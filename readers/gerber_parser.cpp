@@ -14,6 +14,8 @@
 #include "readers/read_framework.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
+#include "readers/rs274x.h"
+#include "readers/rs274x_regions.h"
 #include "core/messages.h"
 
 word_address_state wa;
@@ -56,12 +58,17 @@ void skip_to_line_end() {
   push_back(c);
 }
 
-// A comment runs to the next end-of-block character, which still ends it.
+// A comment runs to the next end-of-block character, which still ends it;
+// ":" and ";" are text there, as they are in the comments of every writer.
+// In RS-274-X data only "*" ends a block ("$" and "#" are text as well).
 void skip_to_block_end() {
+  const bool star_only = rs274x.expected || rs274x.extended;
   int c;
-  do {
+  for (;;) {
     c = next_char();
-  } while (c != INPUT_END && !is_block_end(c));
+    if (c == INPUT_END || c == '*') break;
+    if (!star_only && c != ';' && c != ':' && is_block_end(c)) break;
+  }
   push_back(c);
 }
 
@@ -83,6 +90,20 @@ void plotter_origin(int32_t* x, int32_t* y) {
 void set_scale() {
   wa.scale = plotter_scale(*reading.definition, wa.units);
   wa.scale_value = reading_scale_value(wa.scale);
+}
+
+// G36 / G37 of RS-274-X data; in other data they are codes without meaning.
+void region_code(int64_t code) {
+  if (!rs274x.extended) {
+    report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', static_cast<long long>(code));
+    return;
+  }
+  if (code == 36) {
+    if (region_active() && !region_end()) wa.stop = 1;
+    region_begin();
+  } else if (!region_end()) {
+    wa.stop = 1;
+  }
 }
 
 void set_token_modes() {
@@ -194,9 +215,14 @@ void g_code() {
       wa.units = PDF_UNITS_MM;
       set_scale();
       break;
+    case 36:
+    case 37:
+      region_code(code);
+      break;
     case 74:
       wa.full_circle = 0;
-      wa.interpolation = INTERP_LINEAR;
+      // RS-274-X: only the arc mode changes.
+      if (!rs274x.extended) wa.interpolation = INTERP_LINEAR;
       break;
     case 75:
       wa.full_circle = 1;
@@ -227,6 +253,9 @@ void d_code_word() {
   switch (code) {
     case 1:
       wa.exposure = EXPOSE_ON;
+      // RS-274-X: an operation, at the current point when no coordinate
+      // comes with it (a dot of the aperture).
+      if (rs274x.extended) wa.pending = 1;
       break;
     case 2:
       wa.exposure = EXPOSE_OFF;
@@ -368,9 +397,14 @@ void percent_block() {
       plotter_definition& d = *reading.definition;
       uint8_t zero = d.zero_suppression, abs_inc = d.abs_inc;
       int64_t whole = d.whole_digits, precision = d.precision;
+      bool more = false;  // other commands follow in the same block
       for (;;) {
         int t = next_token();
         if (t == TOKEN_END || t == '%') break;
+        if (t == '*') {
+          more = true;
+          break;
+        }
         switch (t) {
           case 'L':
             zero = PDF_ZERO_LEADING;
@@ -421,10 +455,15 @@ void percent_block() {
         wa.aperture = aperture;
         wa.aperture_code = code;
         wa.asked_full_circle = asked;
+        rs274x_after_setup();
       }
+      if (more) rs274x_parameter_rest();
       return;
     }
+    if (rs274x_parameter_block(c, s)) return;
     c = s;
+  } else if (rs274x_parameter_block(c, 0)) {
+    return;
   }
   report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
   if (c != '%' && c != TOKEN_END) skip_through('%');
@@ -591,7 +630,14 @@ void word_address_setup() {
   set_token_modes();
 }
 
-int parse_word_address_file() {
+void word_address_set_units(int units) {
+  wa.units = units;
+  set_scale();
+}
+
+namespace {
+
+int parse_file_blocks() {
   word_address_setup();
   input_mark_block_start();
   for (;;) {
@@ -611,6 +657,17 @@ int parse_word_address_file() {
     }
     dispatch(t);
   }
+}
+
+}  // namespace
+
+int parse_word_address_file() {
+  rs274x_begin_file();
+  int complete = parse_file_blocks();
+  // What an RS-274-X file left open (a region, a step and repeat) is
+  // finished with what was read, also after a stop.
+  if (!rs274x_end_file()) complete = 0;
+  return complete;
 }
 
 void word_address_reset() { wa = word_address_state{}; }

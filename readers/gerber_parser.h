@@ -52,6 +52,8 @@ extern word_address_state wa;
 int parse_word_address_file();
 // The machine state from the definition, as at the start of a file.
 void word_address_setup();
+// Units for messages and the number scale (G70/G71, RS-274-X %MO).
+void word_address_set_units(int units);
 // What the block asked for; 1, or 0 when storing a record failed.
 int execute_block();
 // "no aperture selected - not drawn", or "no tool selected - not drawn" in

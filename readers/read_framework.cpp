@@ -15,6 +15,7 @@
 #include "readers/read_errors.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
+#include "readers/rs274x.h"
 #include "core/messages.h"
 
 reading_state reading;
@@ -50,6 +51,10 @@ int settle_aperture_set(int layer) {
   }
   reading.set = l.aperture_set;
   if (!aperture_set(reading.set)) {
+    // RS-274-X data that define their apertures bring their own list.
+    if (reading.format == FORMAT_GERBER &&
+        rs274x_file_defines_apertures(layer_path(layer).c_str()))
+      return 1;
     if (reading.nc_data) {
       message_error("No drill rack loaded");
     } else {
@@ -193,4 +198,5 @@ void reading_reset() {
   word_address_reset();
   find_aperture_reset();
   reading_completeness_reset();
+  rs274x_reset();
 }

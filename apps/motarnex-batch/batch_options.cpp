@@ -17,6 +17,7 @@ const char* const BATCH_USAGE =
     "  --pdf FILE.PDF  plotter definition for the files after it (default: the defaults);\n"
     "                  each file starts from the definition as loaded\n"
     "  --apr FILE.APR  aperture list A; photoplot and HPGL layers use list A\n"
+    "                  (without it each RS-274-X file gets a list of its own)\n"
     "  --rck FILE.RCK  the drill rack; NC layers use it\n"
     "                  (a list or rack that cannot be loaded is reported, and only the\n"
     "                  files that use it are not read)\n"

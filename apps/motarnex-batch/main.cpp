@@ -21,6 +21,8 @@
 #include "gfx/graphics_device.h"
 #include "readers/read_completeness.h"
 #include "readers/read_framework.h"
+#include "readers/rs274x.h"
+#include "data/aperture_sets.h"
 #include "core/block_store.h"
 #include "core/messages.h"
 #include "viewer/draw_settings.h"
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
   std::vector<int> job_of_file(options.files.size(), -1);
   // --stop-on-error: nothing after a file that cannot be read.
   bool stop = false;
+  int own_lists = 0;
   for (size_t i = 0; i < options.files.size() && !stop; ++i) {
     const batch_file& f = options.files[i];
     const bool nc = input_format_of(f.format)->nc != 0;
@@ -171,6 +174,12 @@ int main(int argc, char** argv) {
     }
     layer_set_path(static_cast<int>(i), f.name);
     layer_table[i].aperture_set = 0;
+    // Without --apr, each RS-274-X file that defines its apertures gets a
+    // list of its own (A, B, ... in turn), made from its definitions.
+    if (options.apr.empty() && f.format == FORMAT_GERBER &&
+        rs274x_file_defines_apertures(f.name.c_str())) {
+      layer_table[i].aperture_set = static_cast<int8_t>(own_lists++ % APERTURE_LIST_COUNT);
+    }
     job_of_file[i] = static_cast<int>(jobs.size());
     jobs.push_back({static_cast<int>(i), f.format, &definitions[i], &f.hpgl});
   }
@@ -199,6 +208,11 @@ int main(int argc, char** argv) {
   if (!run_output_jobs(options.outputs)) failed = true;
   if (!write_dump()) failed = true;
   if (!write_picture()) failed = true;
+  // The layers' blocks, the lists and their custom images are freed (the
+  // block store and the far table hold them where a leak checker cannot
+  // see them).
+  for (int layer = 0; layer < LAYER_COUNT; ++layer) release_layer_storage(layer);
+  aperture_lists_reset();
   if (failed) return BATCH_NOT_READ;
   return partial ? BATCH_NOT_READ_COMPLETELY : BATCH_READ;
 }

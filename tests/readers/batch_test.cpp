@@ -87,11 +87,9 @@ TEST_F(BatchTest, Rs274xWithTheCodesInTheList) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(tmp_.read("out.txt"),
             "L1 trace 00 1 0 0 50800000 0\nL1 pad 00 0 25400000 25400000\n");
-  EXPECT_EQ(o.err,
-            "x.gbr block 1: %FSLAX24Y24* - switching to embedded data format\n"
-            "x.gbr block 1: %FSLAX24Y24* - skipping header info\n"
-            "x.gbr block 1: %FSLAX24Y24* - skipping header info\n"
-            "x.gbr block 1: %FSLAX24Y24* - skipping header info\n");
+  // The parameter blocks are read: %MOIN agrees with the definition, and
+  // the definitions agree with the list's entries (a Draw entry is round).
+  EXPECT_EQ(o.err, "x.gbr block 1: %FSLAX24Y24* - switching to embedded data format\n");
 }
 
 TEST_F(BatchTest, QuestionsAndAnswers) {

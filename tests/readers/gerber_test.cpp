@@ -303,10 +303,18 @@ TEST_F(GerberTest, FormatStatements) {
       {"9 whole digits and precision 9 are read", "%FSLAX99Y99*%D10*X25400Y1D03*", definition(),
        {}, 1, {"L1 pad 00 0 645 0"},
        {"L1.GBR block 1: %FSLAX99Y99* - switching to embedded data format"}, {}},
-      {"other percent blocks are skipped", "%MOIN*%%ADD10C,0.010*%D10*X1Y1D03*", nm(), {}, 1,
+      {"other percent blocks are skipped", "%XY12*%%QQ*%D10*X1Y1D03*", nm(), {}, 1,
        {"L1 pad 00 0 1 1"},
-       {"L1.GBR block 1: %MOIN* - skipping header info",
-        "L1.GBR block 1: %MOIN* - skipping header info"},
+       {"L1.GBR block 1: %XY12* - skipping header info",
+        "L1.GBR block 1: %XY12* - skipping header info"},
+       {}},
+      // RS-274-X parameters: inch units for the rest of the file (the
+      // definition's 1 nm per digit becomes 25.4 nm), and a definition that
+      // differs from the list's entry (found when the code is selected).
+      {"RS-274-X parameter blocks are read", "%MOIN*%%ADD10C,0.010*%D10*X1Y1D03*", nm(), {}, 1,
+       {"L1 pad 00 0 25 25"},
+       {"L1.GBR block 3: D10* - aperture D10 of aperture list A differs from the ",
+        "file's definition - the list's entry is used"},
        {}},
   };
   for (const Case& c : cases) run(c);

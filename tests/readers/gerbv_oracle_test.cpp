@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -221,6 +223,128 @@ TEST_F(GerbvOracle, TrailingZerosAndMillimetres) {
       "%FSTAX33Y33*%\n%MOMM*%\n%ADD10C,0.25*%\nG01*\nD10*\nX1Y2D03*\nX125Y25D03*\n"
       "X0Y0D02*\nX12345Y1D01*\nX-5Y-05D03*\nM02*\n";
   compare(data, {10}, 4, 3, 3, 1);
+}
+
+// The RS-274-X files of gerbv's examples (those without regions, step and
+// repeat or clear polarity, which gerbv's export does not give back as
+// flashes and draws), read with their own aperture definitions: the same
+// flashes and draws, every position within one unit of the file's last digit.
+struct placed {
+  std::string kind;
+  std::vector<long> coords;
+};
+
+std::vector<placed> placed_of(const std::vector<item>& items) {
+  std::vector<placed> out;
+  for (const item& i : items) out.push_back({i.kind, i.coords});
+  return out;
+}
+
+// The dump without the aperture positions.
+std::vector<placed> dumped(const std::string& dump) {
+  std::vector<placed> out;
+  std::istringstream lines(dump);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::string layer, kind, flags;
+    int position;
+    f >> layer >> kind >> flags >> position;
+    placed p{kind, {}};
+    long v;
+    size_t n = kind == "pad" ? 2 : kind == "trace" ? 4 : 6;
+    for (size_t i = 0; i < n && f >> v; ++i) p.coords.push_back(v);
+    out.push_back(p);
+  }
+  return out;
+}
+
+// Nanometres of the last digit of a file's format statement.
+double last_digit(const std::string& text) {
+  size_t fs = text.find("%FS");
+  size_t x = text.find('X', fs);
+  const double unit = text.find("%MOMM") != std::string::npos ? 1e6 : 25.4e6;
+  if (fs == std::string::npos || x == std::string::npos || x + 2 >= text.size()) return unit / 1e4;
+  return unit / std::pow(10.0, text[x + 2] - '0');
+}
+
+// How many of `ours` have a partner of the same kind in `theirs` with every
+// coordinate within `tolerance` (each partner used once). Arcs are matched
+// on their end points (their centres are recomputed by both readers).
+size_t matched(const std::vector<placed>& ours, std::vector<placed> theirs, double tolerance,
+               std::string* first_unmatched) {
+  std::multimap<long, size_t> by_x;
+  const double cell = 4 * tolerance;
+  for (size_t i = 0; i < theirs.size(); ++i) {
+    const size_t at = theirs[i].kind == "arc" ? 2 : 0;
+    by_x.emplace(std::lround(theirs[i].coords[at] / cell), i);
+  }
+  std::vector<bool> used(theirs.size(), false);
+  size_t n = 0;
+  for (const placed& p : ours) {
+    const size_t at = p.kind == "arc" ? 2 : 0;
+    const long key = std::lround(p.coords[at] / cell);
+    bool found = false;
+    for (long k = key - 1; k <= key + 1 && !found; ++k) {
+      auto range = by_x.equal_range(k);
+      for (auto it = range.first; it != range.second && !found; ++it) {
+        const placed& q = theirs[it->second];
+        if (used[it->second] || q.kind != p.kind || q.coords.size() != p.coords.size()) continue;
+        bool close = true;
+        for (size_t c = at; c < p.coords.size() && close; ++c)
+          close = std::fabs(static_cast<double>(p.coords[c] - q.coords[c])) <= tolerance;
+        if (close) {
+          used[it->second] = true;
+          found = true;
+        }
+      }
+    }
+    if (found) {
+      ++n;
+    } else if (first_unmatched->empty()) {
+      std::ostringstream o;
+      o << p.kind;
+      for (long c : p.coords) o << ' ' << c;
+      *first_unmatched = o.str();
+    }
+  }
+  return n;
+}
+
+TEST_F(GerbvOracle, ExampleFilesGiveTheSameFlashesAndDraws) {
+  const std::string examples = "/usr/share/doc/gerbv/examples/";
+  const char* files[] = {
+      "am-test/am-test.gbx",          "amacro-ref/full-ex.grb",   "amacro-ref/limit-ex.grb",
+      "amacro-ref/jj1.grb",           "amacro-ref/gerbv_am_expression_bug.ger",
+      "exposure/example.grb",         "uwe/example.gbr",          "dan/top.gbx",
+      "eaglecad1/top-cop.gbx",        "cslk/cslk.gbx",            "numpres/numpres.pcb.output_group1.grb",
+      "numpres/numpres.pcb.output_componentsilk.grb",             "orcad/rs232_cm.top",
+      "orcad/rs232_cm.drd",           "thermal/bpB.GP1",          "thermal/dsp.GP1",
+      "pick-and-place/LED.frontsilk.gbr", "nollezappare/EtchLayer2Bottom.gdo",
+      "protel-pnp/SE_SG_IF_V2.GTS",   "protel-pnp/SE_SG_IF_V2.GBO", "ekf2/d1.grb",
+  };
+  const std::string bin = std::string(TARN_BIN_DIR) + "/motarnex-batch";
+  for (const char* f : files) {
+    SCOPED_TRACE(f);
+    const std::string path = examples + f;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      ADD_FAILURE() << "missing example " << path;
+      continue;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(sh("gerbv -x rs274x -o normal.gbr '" + path + "' >/dev/null 2>&1"), 0);
+    const std::vector<placed> want = placed_of(gerbv_items(tmp_.read("normal.gbr")));
+    ASSERT_EQ(sh(bin + " '" + path + "' --dump dump.txt 2>err.txt"), 0) << tmp_.read("err.txt");
+    const std::vector<placed> got = dumped(tmp_.read("dump.txt"));
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_EQ(got.size(), want.size());
+    std::string first;
+    EXPECT_EQ(matched(got, want, last_digit(text.str()) + 1, &first), got.size()) << first;
+    std::string missing;
+    EXPECT_EQ(matched(want, got, last_digit(text.str()) + 1, &missing), want.size()) << missing;
+  }
 }
 
 }  // namespace

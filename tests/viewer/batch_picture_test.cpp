@@ -373,4 +373,51 @@ TEST_F(BatchPicture, TheExampleFilesAreWhatTheGeneratorWrites) {
   }
 }
 
+// RS-274-X files of gerbv's examples, read with their own apertures (macros
+// built as custom apertures, regions hatched, step and repeat stored), drawn
+// by us and by gerbv: the pictures agree except along edges.
+TEST_F(BatchPicture, Rs274xExamplesMatchGerbv) {
+  ASSERT_EQ(std::system("command -v gerbv >/dev/null"), 0) << "gerbv is needed (scripts/install-deps)";
+  const std::string examples = "/usr/share/doc/gerbv/examples/";
+  struct view {
+    const char* file;
+    double x_in, y_in;
+    int dpi;
+    long min_lit;
+  } views[] = {
+      {"am-test/am-test.gbx", -1, -0.4, 70, 5000},       // every macro primitive
+      {"am-test/am-test.gbx", 1.3, 2.5, 120, 10000},
+      {"amacro-ref/full-ex.grb", 0.0, -0.04, 2000, 20000},  // macro arithmetic
+      {"dan/top_sr.gbx", -0.3, 0.1, 95, 20000},            // step and repeat
+      {"jj/l1-1.grb", 4.3, 0.8, 300, 20000},               // regions with arcs
+      {"thermal/bpB.GP1", 7.6, 10.8, 1000, 20000},         // thermal macros
+  };
+  for (const view& v : views) {
+    char args[512];
+    const double x1 = v.x_in * 25.4, y1 = v.y_in * 25.4;
+    const double x2 = x1 + 1024.0 / v.dpi * 25.4, y2 = y1 + 768.0 / v.dpi * 25.4;
+    std::snprintf(args, sizeof args, "'%s%s' --png '%s' --window %.9f,%.9f,%.9f,%.9f",
+                  examples.c_str(), v.file, tmp_.file("OURS.PNG").c_str(), x1, y1, x2, y2);
+    SCOPED_TRACE(args);
+    outcome o = run(tmp_.path(), args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    char origin[64];
+    std::snprintf(origin, sizeof origin, "%.2fx%.2f", v.x_in, v.y_in);
+    std::string cmd = "gerbv -x png -o '" + tmp_.file("GERBV.PNG") + "' --border=0 --dpi=" +
+                      std::to_string(v.dpi) + " --origin=" + origin +
+                      " --window=1024x768 -b '#000000' -f '#FFFFFFFF' '" + examples + v.file +
+                      "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    picture ours, theirs;
+    ASSERT_TRUE(read_png(tmp_.file("OURS.PNG"), &ours));
+    ASSERT_TRUE(read_png(tmp_.file("GERBV.PNG"), &theirs));
+    ASSERT_EQ(theirs.width, ours.width);
+    ASSERT_EQ(theirs.height, ours.height);
+    comparison c = compare(ours, theirs);
+    EXPECT_EQ(c.faults, 0) << c.first;
+    EXPECT_GT(c.lit, v.min_lit);
+    EXPECT_LT(c.edge_differences, c.lit / 4);
+  }
+}
+
 }  // namespace
