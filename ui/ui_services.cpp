@@ -58,7 +58,7 @@ const message_sink UI_SINK = {
 const message_sink& ui_message_sink() { return UI_SINK; }
 
 void ui_install_services() {
-  message_sink_install(&UI_SINK);
+  message_sink_set_hook(&UI_SINK);
   disk_error_install();
 }
 

@@ -60,7 +60,7 @@ void install_sink() {
   sink.show = show;
   sink.ask = ask;
   sink.fatal_text = fatal_text;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
 }
 
 int usage(const std::string& error) {

@@ -89,6 +89,6 @@ int main(int argc, char** argv) {
   message_sink sink{};
   sink.show = collect;
   sink.fatal_text = fatal_to_stderr;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
   return compile_file(argv[2], argv[3]);
 }

@@ -27,10 +27,10 @@ message_capture::message_capture(std::vector<int> answers, int fallback) {
   sink.show = on_show;
   sink.ask = on_ask;
   sink.progress = on_progress;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
 }
 
-message_capture::~message_capture() { message_sink_install(nullptr); }
+message_capture::~message_capture() { message_sink_set_hook(nullptr); }
 
 const std::vector<captured_message>& message_capture::all() const { return captured; }
 

@@ -54,7 +54,7 @@ void UiTest::SetUp() {
   ui_display_ready(1);
   waiting_look = nullptr;
   waiting_keys.clear();
-  keyboard_set_starved_handler(starved);
+  keyboard_starved_set_hook(starved);
 }
 
 void UiTest::TearDown() {

@@ -130,7 +130,7 @@ void ViewerTest::scripted_screen() {
   s.panels_forget = []() { ++script.panels_forgotten; };
   s.cursor_hide = []() { ++script.cursor_hidden; };
   s.overlays_show = []() { ++script.overlays_shown; };
-  redraw_screen_install(&s);
+  redraw_screen_set_hook(&s);
 }
 
 long ViewerTest::pixels_of(int c) const {
