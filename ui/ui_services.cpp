@@ -65,11 +65,4 @@ void ui_install_services() {
 void ui_display_ready(int ready) { services.display_ready = ready != 0; }
 int ui_display_is_ready() { return services.display_ready ? 1 : 0; }
 
-void ui_reset() {
-  windows_reset();
-  message_window_reset();
-  help_line_reset();
-  screen_text_reset();
-  disk_error_remove();
-  services = ui_services_state{};
-}
+void ui_services_reset() { services = ui_services_state{}; }

@@ -16,6 +16,6 @@ void ui_install_services();
 void ui_display_ready(int ready);
 int ui_display_is_ready();
 
-// Test support: every window forgotten (nothing drawn), the cursor, help
-// line and message state as at start, the disk-error question removed.
-void ui_reset();
+// Test support: the display not ready (ui_reset, in ui/ui_library.h, resets
+// the whole toolkit).
+void ui_services_reset();

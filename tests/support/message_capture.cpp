@@ -23,6 +23,10 @@ message_capture::message_capture(std::vector<int> answers, int fallback) {
   scripted = std::move(answers);
   next_answer = 0;
   fallback_answer = fallback;
+  attach();
+}
+
+void message_capture::attach() {
   message_sink sink{};
   sink.show = on_show;
   sink.ask = on_ask;
