@@ -3,12 +3,21 @@
 
 #include <cstdio>
 
+#include "core/block_store.h"
+#include "core/core_library.h"
+#include "gfx/gfx_library.h"
 #include "gfx/graphics_device.h"
+#include "platform/platform_library.h"
 #include "ui/color_roles.h"
 #include "ui/disk_error.h"
 #include "ui/help_line.h"
+#include "ui/key_break.h"
+#include "ui/key_reader.h"
+#include "ui/key_screen.h"
+#include "ui/keyfile_record.h"
 #include "ui/message_window.h"
 #include "ui/screen_text.h"
+#include "ui/ui_library.h"
 #include "ui/windows.h"
 
 namespace {
@@ -49,6 +58,18 @@ void fatal_text(const char* text) {
   std::fflush(stdout);
 }
 
+// The key reader's screen: the toolkit's text cursor and window stack.
+void key_window_close(int handle) { window_close(handle); }
+void key_window_title(int handle, const char* text) { window_title(handle, "%s", text); }
+void key_window_text(int handle, int row, int column, int role, const char* text) {
+  window_goto(handle, row, column);
+  color_role_set(role);
+  window_printf(handle, "%s", text);
+}
+const key_screen_hooks KEY_SCREEN = {
+    cursor_get, cursor_set, window_open, key_window_close, key_window_title, key_window_text,
+};
+
 const message_sink UI_SINK = {
     show, ui_ask_yes_no, message_window_yield, progress, fatal_text, message_window_close, progress_mark,
 };
@@ -60,6 +81,30 @@ const message_sink& ui_message_sink() { return UI_SINK; }
 void ui_install_services() {
   message_sink_set_hook(&UI_SINK);
   disk_error_install();
+}
+
+std::vector<service_hook> install_toolkit_services(int program) {
+  std::vector<service_hook> hooks =
+      service_hooks_of({platform_hooks(), core_hooks(), gfx_hooks(), ui_hooks()});
+  service_hooks_remove(hooks);
+  key_program_set(program);
+  block_store_set_program(program == KEY_PROGRAM_MOTARNEX ? BLOCK_STORE_MOTARNEX
+                                                          : BLOCK_STORE_SHAPEWRIGHT);
+  ui_install_services();
+  service_hook_installed(hooks, "message_sink_set_hook");
+  service_hook_installed(hooks, "dos_critical_error_set_hook");
+  break_install();
+  service_hook_installed(hooks, "keyboard_break_set_hook");
+  service_hook_installed(hooks, "keyboard_starved_set_hook");
+  display_keystroke_set_hook(record_open, program == KEY_PROGRAM_MOTARNEX);
+  service_hook_installed(hooks, "display_keystroke_set_hook");
+  key_screen_set_hook(&KEY_SCREEN);
+  service_hook_installed(hooks, "key_screen_set_hook");
+  return hooks;
+}
+
+std::vector<service_hook> install_editor_services() {
+  return install_toolkit_services(KEY_PROGRAM_SHAPEWRIGHT);
 }
 
 void ui_display_ready(int ready) { services.display_ready = ready != 0; }

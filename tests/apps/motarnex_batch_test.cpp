@@ -145,16 +145,9 @@ TEST_F(MotarnexBatchRun, AFatalStopUnwindsToTheHarnessAndTheNextRunIsClean) {
 
 TEST_F(MotarnexBatchRun, TheServicesLeaveNoHookTheToolNeedsUnset) {
   const std::vector<service_hook> hooks = install_batch_services();
+  expect_services_complete(hooks, TARN_SOURCE_DIR, {"platform", "core", "gfx", "data", "readers", "viewer"});
   int installed = 0;
-  for (const service_hook& h : hooks) {
-    SCOPED_TRACE(h.setter);
-    if (h.use == HOOK_INSTALLED) {
-      ++installed;
-      EXPECT_EQ(h.is_set(), 1);
-    } else if (h.use == HOOK_BATCH) {
-      EXPECT_EQ(h.is_set(), 0);
-    }
-  }
+  for (const service_hook& h : hooks) installed += h.use == HOOK_INSTALLED;
   EXPECT_EQ(installed, 1) << "the message sink";
 }
 

@@ -2,6 +2,14 @@
 // boundary for fatal().
 #include "tests/support/test_services.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
 #include "aper/aper_library.h"
 #include "core/core_library.h"
 #include "core/messages.h"
@@ -64,4 +72,41 @@ int run_catching_fatal(const std::function<void()>& body, std::string* text) {
   fatal_text_out = nullptr;
   message_sink_set_hook(&before);
   return finished;
+}
+
+std::vector<std::string> declared_hook_setters(const std::string& source_dir,
+                                               const std::vector<std::string>& folders) {
+  static const std::regex setter("\\b([a-z0-9_]+_set_hook)\\(");
+  std::set<std::string> names;
+  for (const std::string& folder : folders) {
+    for (const auto& entry : std::filesystem::directory_iterator(source_dir + "/" + folder)) {
+      if (entry.path().extension() != ".h") continue;
+      std::ifstream in(entry.path());
+      for (std::string line; std::getline(in, line);) {
+        const size_t code = line.find_first_not_of(' ');
+        if (code == std::string::npos || line.compare(code, 2, "//") == 0) continue;
+        for (std::sregex_iterator m(line.begin(), line.end(), setter), end; m != end; ++m)
+          names.insert((*m)[1].str());
+      }
+    }
+  }
+  return {names.begin(), names.end()};
+}
+
+void expect_services_complete(const std::vector<service_hook>& hooks,
+                              const std::string& source_dir,
+                              const std::vector<std::string>& folders) {
+  std::vector<std::string> listed;
+  for (const service_hook& h : hooks) {
+    listed.emplace_back(h.setter);
+    SCOPED_TRACE(h.setter);
+    if (h.use == HOOK_INSTALLED) {
+      EXPECT_EQ(h.is_set(), 1) << "installed but not set";
+    } else if (h.use == HOOK_BATCH) {
+      EXPECT_EQ(h.is_set(), 0) << "left to the batch behaviour but set";
+    }
+  }
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, declared_hook_setters(source_dir, folders))
+      << "every hook of the program's libraries is listed once";
 }

@@ -19,6 +19,18 @@ void reset_all();
 // with what was done about it.
 std::vector<service_hook> install_test_services();
 
+// The setters of every upward hook declared in the headers of `folders`
+// (under `source_dir`): the names a program's installer must list.
+std::vector<std::string> declared_hook_setters(const std::string& source_dir,
+                                               const std::vector<std::string>& folders);
+
+// Checks a program's installer: its list names every hook declared in the
+// folders of the libraries the program links, each once; every hook it
+// installed is set and every one it left to the batch behaviour is not.
+void expect_services_complete(const std::vector<service_hook>& hooks,
+                              const std::string& source_dir,
+                              const std::vector<std::string>& folders);
+
 // Runs `body` with the sink's fatal_end replaced by one that unwinds back
 // here: 1 when body returned, 0 when it stopped in fatal() or an internal
 // error (the fatal text in *text when given). The sink in force before is
