@@ -50,7 +50,8 @@ struct ems_frame_use {
 };
 
 struct block_store_state {
-  bool initialised = false;
+  bool initialised = false;  // block_store_init: paged storage may be used
+  bool paging_set_up = false;  // the swap file and expanded memory are set up
   int program = BLOCK_STORE_SHAPEWRIGHT;
   uint64_t clock = 0;
 
@@ -205,7 +206,11 @@ void close_swap() {
   state.swap_largest.clear();
 }
 
-void open_swap() {
+// The frames come from ordinary memory at block_store_init, while there is
+// some: by the time the swap file is needed, ordinary memory may be gone.
+// Without a temporary folder they are not taken.
+void reserve_swap_frames() {
+  if (dos_temp_dir()[0] == '\0') return;
   for (auto& f : state.frames) {
     f.buffer = static_cast<uint8_t*>(memory_alloc(BLOCK_PAGE_SIZE + 1));
     if (!f.buffer) {
@@ -213,6 +218,10 @@ void open_swap() {
       return;
     }
   }
+}
+
+void open_swap() {
+  if (!state.frames[0].buffer) return;
   std::string dir = dos_temp_dir();
   std::string name = dir + "/tmpXXXXXX";
   int fd = dir.empty() ? -1 : mkostemp(name.data(), O_CLOEXEC);
@@ -286,6 +295,16 @@ void close_ems() {
   state.ems_pages = 0;
   state.ems_largest.clear();
   for (auto& p : state.physical) p = ems_frame_use{};
+}
+
+// The swap file and the expanded-memory pages are set up when paged storage
+// is first needed or asked about, not at block_store_init: a run that keeps
+// every block in ordinary memory creates no file and formats no page.
+void set_up_paging() {
+  if (!state.initialised || state.paging_set_up) return;
+  state.paging_set_up = true;
+  open_swap();
+  open_ems();
 }
 
 void release_at_exit() {
@@ -375,6 +394,7 @@ void* alloc_anywhere(int n, bool skip_ordinary, block_ref* ref) {
       return p;
     }
   }
+  set_up_paging();
   bool ems_tried = false;
   if (state.ems_search < state.ems_pages) {
     ems_tried = true;
@@ -428,8 +448,7 @@ void block_store_set_program(int program) { state.program = program; }
 void block_store_init() {
   if (state.initialised) return;
   state.initialised = true;
-  open_swap();
-  open_ems();
+  reserve_swap_frames();
   if (!exit_handler_registered) {
     exit_handler_registered = true;
     std::atexit(release_at_exit);
@@ -533,7 +552,10 @@ void block_mark_dirty(const block_ref* ref) {
 
 void block_clear(block_ref* ref) { *ref = block_ref{}; }
 
-long paged_free_bytes() { return state.paged_free; }
+long paged_free_bytes() {
+  set_up_paging();
+  return state.paged_free;
+}
 
 int paged_mode() { return state.paged_mode; }
 
@@ -548,10 +570,20 @@ int block_size(const block_ref* ref) {
   return get_u16(data - 2);
 }
 
-int block_store_ems_pages() { return state.ems_pages; }
+int block_store_ems_pages() {
+  set_up_paging();
+  return state.ems_pages;
+}
 
-long block_store_swap_pages() { return state.swap_pages; }
-const char* block_store_swap_file() { return state.swap_fd >= 0 ? state.swap_name.c_str() : ""; }
+long block_store_swap_pages() {
+  set_up_paging();
+  return state.swap_pages;
+}
+
+const char* block_store_swap_file() {
+  set_up_paging();
+  return state.swap_fd >= 0 ? state.swap_name.c_str() : "";
+}
 
 void block_store_reset() {
   for (auto& b : state.ordinary) memory_free(b.data);

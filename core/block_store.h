@@ -38,10 +38,13 @@ block_ref block_ref_get(const uint8_t* p);
 enum block_store_program { BLOCK_STORE_SHAPEWRIGHT = 0, BLOCK_STORE_MOTARNEX = 1 };
 void block_store_set_program(int program);
 
-// Once at program start: frames, swap file, expanded memory. The four swap
-// frames (64 KB) come from ordinary memory; without room for them, or without
-// a writable TMP folder (else /tmp), there is no swap file. Before this call
-// (or without either) blocks live in ordinary memory only.
+// Once at program start: paged storage may be used. The four swap frames
+// (64 KB) are taken from ordinary memory now; without room for them, or
+// without a writable TMP folder (else /tmp), there is no swap file. The
+// swap file and the expanded-memory pages are set up on first use (the
+// first block that does not go to ordinary memory, or a question about
+// paged storage below), so a run that needs neither creates neither. Before
+// this call blocks live in ordinary memory only.
 void block_store_init();
 
 // Address of the new block's data, or null. A negative size asks for |size|

@@ -63,11 +63,19 @@ void show(int kind, const std::string& text) {
 
 }  // namespace
 
-void message_sink_install(const message_sink* sink) {
+void message_sink_set_hook(const message_sink* sink) {
   state.sink = sink ? *sink : message_sink{};
 }
 
 const message_sink& message_sink_current() { return state.sink; }
+
+int message_sink_hook_is_set() {
+  const message_sink& s = state.sink;
+  return s.show || s.ask || s.yield || s.progress || s.fatal_text || s.close || s.progress_mark ||
+                 s.fatal_end
+             ? 1
+             : 0;
+}
 
 int message_verror(const char* format, va_list args) {
   show(MESSAGE_ERROR, message_vformat(format, args));
@@ -179,6 +187,7 @@ void fatal(const char* format, ...) {
     std::fprintf(stdout, "%s\n", text.c_str());
     std::fflush(stdout);
   }
+  if (state.sink.fatal_end) state.sink.fatal_end();
   std::exit(1);
 }
 

@@ -28,7 +28,7 @@ enum message_kind {
 
 // Where messages go. Every member may be null; a null member falls back to
 // the default behaviour (standard error, questions answered No, fatal text on
-// standard output).
+// standard output, and the end of the process after it).
 struct message_sink {
   void (*show)(int kind, const char* text);  // an error or a note
   int (*ask)(const char* question);          // 1 yes, 0 no, -1 Esc
@@ -37,10 +37,18 @@ struct message_sink {
   void (*fatal_text)(const char* text);      // the console line of fatal()
   void (*close)();                           // see message_close
   void (*progress_mark)(int mark);           // redraw only the turning mark of working()
+  // What happens after the fatal text: null ends the process (exit code 1).
+  // A harness that runs a program again and again in one process installs a
+  // function that does not return but unwinds to the harness (for example by
+  // throwing a type of its own, caught where it called the program), then
+  // resets every module. Should it return, the process ends as without it.
+  void (*fatal_end)();
 };
 
 // Installs `sink` (copied); null restores the default sink.
-void message_sink_install(const message_sink* sink);
+void message_sink_set_hook(const message_sink* sink);
+// Whether a sink with any member set is installed.
+int message_sink_hook_is_set();
 const message_sink& message_sink_current();
 
 // printf formatting into a string, for modules that compose message texts.
@@ -77,8 +85,10 @@ void working_reset();
 // otherwise only the mark is redrawn (the sink's progress_mark).
 void working_turning_mark(int on);
 
-// Shows the text as plain console output and ends the process with exit
-// code 1; the handlers registered with std::atexit run (swap file removal ...).
+// Shows the text as plain console output (the sink's fatal_text) and ends
+// the process with exit code 1, the handlers registered with std::atexit
+// running (swap file removal ...), unless the sink's fatal_end unwinds to a
+// harness instead. The internal-error stops come through here too.
 [[noreturn]] void fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void internal_error(int number);
 

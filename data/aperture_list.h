@@ -65,7 +65,9 @@ struct aperture_list_screens {
   // The list editor on `set` (`editable` 0: inspection only).
   void (*edit)(int set, int editable);
 };
-void aperture_lists_install_screens(const aperture_list_screens* screens);
+void aperture_list_screens_set_hook(const aperture_list_screens* screens);
+// Whether any member is set.
+int aperture_list_screens_hook_is_set();
 
 // `name` with ".EXT" appended when its last path component has no dot;
 // device names and empty names stay as they are.

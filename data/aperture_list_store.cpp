@@ -35,10 +35,14 @@ void set_aperture_list_name(int set, const char* name) {
   if (name) std::strncpy(slot, name, APERTURE_LIST_NAME_SIZE - 1);
 }
 
-void aperture_lists_install_screens(const aperture_list_screens* screens) {
+void aperture_list_screens_set_hook(const aperture_list_screens* screens) {
   slots.screens = screens ? *screens : aperture_list_screens{};
 }
 const aperture_list_screens& list_screens() { return slots.screens; }
+int aperture_list_screens_hook_is_set() {
+  const aperture_list_screens& s = slots.screens;
+  return s.ask_file_name || s.ask_number || s.ask_radius_change || s.edit ? 1 : 0;
+}
 
 uint8_t* allocate_list_image(int count, int units, bool report) {
   size_t bytes = static_cast<size_t>(aperture_list_bytes(count));

@@ -31,8 +31,13 @@ rack_state state;
 
 }  // namespace
 
-void drill_rack_install_screens(const drill_rack_screens* screens) {
+void drill_rack_screens_set_hook(const drill_rack_screens* screens) {
   state.screens = screens ? *screens : drill_rack_screens{};
+}
+
+int drill_rack_screens_hook_is_set() {
+  const drill_rack_screens& s = state.screens;
+  return s.ask_file_name || s.ask_number || s.edit ? 1 : 0;
 }
 
 uint8_t* drill_rack() { return aperture_set(RACK_SET); }

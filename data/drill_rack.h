@@ -36,7 +36,9 @@ struct drill_rack_screens {
   // the position left.
   int (*edit)(int start_position);
 };
-void drill_rack_install_screens(const drill_rack_screens* screens);
+void drill_rack_screens_set_hook(const drill_rack_screens* screens);
+// Whether any member is set.
+int drill_rack_screens_hook_is_set();
 
 // The rack image (header and entries as in the file), null without a rack.
 uint8_t* drill_rack();

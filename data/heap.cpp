@@ -102,6 +102,7 @@ void release_for_shell() {
   for (int i = 0; i < count; ++i) memory_free(grabbed[i]);
 }
 
-void set_capture_release_hook(void (*hook)()) { state.capture_release = hook; }
+void capture_release_set_hook(void (*hook)()) { state.capture_release = hook; }
+int capture_release_hook_is_set() { return state.capture_release ? 1 : 0; }
 
 void heap_reset() { state = heap_state{}; }

@@ -20,7 +20,8 @@ int move_blocks_out(int n);
 void release_for_shell();
 
 // The viewer's hook that drops every zoom capture (null: none installed).
-void set_capture_release_hook(void (*hook)());
+void capture_release_set_hook(void (*hook)());
+int capture_release_hook_is_set();
 
 // Test support: removes the hook.
 void heap_reset();

@@ -429,7 +429,7 @@ int main(int argc, char** argv) {
   const std::string out = argv[1], cats = cats_path, compiler = compiler_path;
   message_sink sink{};
   sink.show = show;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
   if (chdir(out.c_str()) != 0) {
     std::fprintf(stderr, "cannot enter %s\n", out.c_str());
     return 1;

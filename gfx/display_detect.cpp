@@ -197,11 +197,13 @@ int display_detect(const display_adapter& adapter) {
   return type;
 }
 
-void display_keystroke_hook_install(void (*record_open)(const char* name, int playing),
-                                    int accept_pace) {
+void display_keystroke_set_hook(void (*record_open)(const char* name, int playing),
+                                int accept_pace) {
   options.record_open = record_open;
   options.accept_pace = accept_pace != 0;
 }
+
+int display_keystroke_hook_is_set() { return options.record_open ? 1 : 0; }
 
 int keyboard_enhanced_test() { return options.enhanced_keyboard; }
 

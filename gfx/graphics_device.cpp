@@ -66,7 +66,8 @@ void graphics_reset() {
   prtsc_guard_remove();
 }
 
-void graphics_invalidate_hook_install(void (*invalidate)()) { device.invalidate_hook = invalidate; }
+void graphics_invalidate_set_hook(void (*invalidate)()) { device.invalidate_hook = invalidate; }
+int graphics_invalidate_hook_is_set() { return device.invalidate_hook ? 1 : 0; }
 
 void display_compute_geometry() {
   const int type = screen_state.display_type;
@@ -211,13 +212,13 @@ void gfx_text_cursor(int row, int column) {
 
 void prtsc_guard_install() {
   if (device.prtsc_guard_installed) return;
-  device.system_print_screen = video_set_print_screen_handler(prtsc_guard_run);
+  device.system_print_screen = video_print_screen_set_hook(prtsc_guard_run);
   device.prtsc_guard_installed = true;
 }
 
 void prtsc_guard_remove() {
   if (!device.prtsc_guard_installed) return;
-  video_set_print_screen_handler(device.system_print_screen);
+  video_print_screen_set_hook(device.system_print_screen);
   device.system_print_screen = nullptr;
   device.prtsc_guard_installed = false;
 }

@@ -137,8 +137,9 @@ int display_parse_options(int argc, char** argv);
 // (record), 1 "P!" (play back), 2 "S!" (play back, second pace). Without a
 // hook "R!"/"P!" are not recognised; "S!" is recognised only when
 // `accept_pace` is set (motarnex).
-void display_keystroke_hook_install(void (*record_open)(const char* name, int playing),
-                                    int accept_pace);
+void display_keystroke_set_hook(void (*record_open)(const char* name, int playing),
+                                int accept_pace);
+int display_keystroke_hook_is_set();
 
 // Whether the key reader makes the enhanced-keyboard test (the patchable
 // keyboard setting reads "KBDX"; default "KBD ").
@@ -154,7 +155,8 @@ void display_compute_geometry();
 
 // Called by graphics_enter so that cached pixel sizes of world shapes are
 // recomputed for the new page (null: none).
-void graphics_invalidate_hook_install(void (*invalidate)());
+void graphics_invalidate_set_hook(void (*invalidate)());
+int graphics_invalidate_hook_is_set();
 
 // Shows the graphics page of display_type (nothing on type 0).
 void graphics_enter();

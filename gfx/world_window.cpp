@@ -27,7 +27,7 @@ void world_window_set(int32_t x_min, int32_t y_min, int32_t x_max, int32_t y_max
   if (!hook_installed) {
     // Entering graphics changes the page and the aspect: the cached pixel
     // sizes must be recomputed then too.
-    graphics_invalidate_hook_install(world_shapes_invalidate);
+    graphics_invalidate_set_hook(world_shapes_invalidate);
     hook_installed = true;
   }
   world_window_record& w = world_window;

@@ -172,7 +172,8 @@ std::string copy_destination_name(const std::string& source_name, int to_nc, int
   return "(" + stem + "." + (to_nc ? "NC)" : mixed ? "MIX)" : "CPY)");
 }
 
-void copy_layers_set_break_hook(int (*break_pending)()) { copy_state.break_pending = break_pending; }
+void copy_break_set_hook(int (*break_pending)()) { copy_state.break_pending = break_pending; }
+int copy_break_hook_is_set() { return copy_state.break_pending ? 1 : 0; }
 
 int ensure_rack_for_tools(int layer, int quiet, int units) {
   if (!layer_index_valid(layer)) return 1;

@@ -38,7 +38,8 @@ std::string copy_destination_name(const std::string& source_name, int to_nc, int
 
 // The Ctrl Break poll of a running copy (checked after every block): non-zero
 // when a break is pending. Null: a copy is never broken.
-void copy_layers_set_break_hook(int (*break_pending)());
+void copy_break_set_hook(int (*break_pending)());
+int copy_break_hook_is_set();
 
 // Copies the selected layers (`sources[i]` for layer i, 0-based) into
 // `destination` (0-based), pads and/or traces, as Copy (to_nc 0) or Copy NC

@@ -513,11 +513,13 @@ const char* dos_temp_dir() {
   return state.temp_dir.c_str();
 }
 
-dos_critical_error_handler dos_set_critical_error_handler(dos_critical_error_handler handler) {
+dos_critical_error_handler dos_critical_error_set_hook(dos_critical_error_handler handler) {
   dos_critical_error_handler previous = state.critical;
   state.critical = handler;
   return previous;
 }
+
+int dos_critical_error_hook_is_set() { return state.critical ? 1 : 0; }
 
 void dos_inject_read_fault(long after_bytes) {
   state.read_fault_after = after_bytes < 0 ? -1 : after_bytes;

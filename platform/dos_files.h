@@ -152,7 +152,8 @@ const char* dos_temp_dir();
 enum { DOS_ALLOW_RETRY = 1, DOS_ALLOW_IGNORE = 2, DOS_ALLOW_FAIL = 4 };
 enum { DOS_ANSWER_IGNORE = 0, DOS_ANSWER_RETRY = 1, DOS_ANSWER_FAIL = 3 };
 typedef int (*dos_critical_error_handler)(int allowed, const char* device);
-dos_critical_error_handler dos_set_critical_error_handler(dos_critical_error_handler handler);
+dos_critical_error_handler dos_critical_error_set_hook(dos_critical_error_handler handler);
+int dos_critical_error_hook_is_set();
 
 // Test support: once `after_bytes` more bytes have been read through
 // dos_read (any handle), every read fails as a device read error does: the

@@ -296,7 +296,7 @@ bios_key keyboard_read_standard() {
   return {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>((word >> 8) & 0xFF)};
 }
 
-keyboard_break_handler keyboard_set_break_handler(keyboard_break_handler handler) {
+keyboard_break_handler keyboard_break_set_hook(keyboard_break_handler handler) {
   keyboard_break_handler previous = break_handler;
   break_handler = handler;
   struct sigaction action {};
@@ -307,18 +307,20 @@ keyboard_break_handler keyboard_set_break_handler(keyboard_break_handler handler
   return previous;
 }
 
-int keyboard_break_handler_installed() { return break_handler ? 1 : 0; }
+int keyboard_break_hook_is_set() { return break_handler ? 1 : 0; }
 
-keyboard_starved_handler keyboard_set_starved_handler(keyboard_starved_handler handler) {
+keyboard_starved_handler keyboard_starved_set_hook(keyboard_starved_handler handler) {
   keyboard_starved_handler previous = state.starved;
   state.starved = handler;
   return previous;
 }
+
+int keyboard_starved_hook_is_set() { return state.starved ? 1 : 0; }
 
 void keyboard_reset() {
   terminal_breaks = 0;
   state.head = state.tail = 0;
   state.last_input_wait = clock_waited_ticks();
   state.starved = nullptr;
-  if (break_handler) keyboard_set_break_handler(nullptr);
+  if (break_handler) keyboard_break_set_hook(nullptr);
 }

@@ -102,8 +102,8 @@ uint8_t keyboard_scan_of_character(uint8_t character);
 // previous handler; null removes the handler, and SIGINT has its usual
 // effect (ending the program) again.
 typedef void (*keyboard_break_handler)();
-keyboard_break_handler keyboard_set_break_handler(keyboard_break_handler handler);
-int keyboard_break_handler_installed();
+keyboard_break_handler keyboard_break_set_hook(keyboard_break_handler handler);
+int keyboard_break_hook_is_set();
 
 // Headless, nobody can type: when the program waits for a key while the
 // buffer is empty and it has waited a day of virtual time since the last
@@ -112,7 +112,8 @@ int keyboard_break_handler_installed();
 // up. Without a handler, or when it gives up, the program writes
 // "No more input: ..." on standard error and ends with exit code 1.
 typedef int (*keyboard_starved_handler)();
-keyboard_starved_handler keyboard_set_starved_handler(keyboard_starved_handler handler);
+keyboard_starved_handler keyboard_starved_set_hook(keyboard_starved_handler handler);
+int keyboard_starved_hook_is_set();
 
 // Empties the buffer, removes the break and starved handlers.
 void keyboard_reset();

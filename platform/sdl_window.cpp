@@ -111,7 +111,7 @@ int mouse_button(Uint8 button) {
 }
 
 void close_requested() {
-  if (!keyboard_break_handler_installed()) std::exit(0);
+  if (!keyboard_break_hook_is_set()) std::exit(0);
   keyboard_press(PC_KEY_PAUSE, PC_MOD_CTRL);
 }
 

@@ -194,10 +194,14 @@ void video_pump() { presenter_pump(); }
 
 void video_print_screen_service() { video_print_screen(); }
 
-video_print_screen_handler video_set_print_screen_handler(video_print_screen_handler handler) {
+video_print_screen_handler video_print_screen_set_hook(video_print_screen_handler handler) {
   video_print_screen_handler previous = state.print_screen;
   state.print_screen = handler ? handler : video_print_screen_service;
   return previous;
+}
+
+int video_print_screen_hook_is_set() {
+  return state.print_screen && state.print_screen != video_print_screen_service ? 1 : 0;
 }
 
 void video_print_screen_key() { state.print_screen(); }

@@ -133,7 +133,9 @@ int video_next_print_screen_name(char* name, int size);
 // itself and calls the previous one, which this returns; null reinstalls the
 // service.
 typedef void (*video_print_screen_handler)();
-video_print_screen_handler video_set_print_screen_handler(video_print_screen_handler handler);
+video_print_screen_handler video_print_screen_set_hook(video_print_screen_handler handler);
+// Whether a handler other than the service is installed.
+int video_print_screen_hook_is_set();
 // The system's own print-screen service: video_print_screen().
 void video_print_screen_service();
 // What the Print Screen key does: runs the installed handler.

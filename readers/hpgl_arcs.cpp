@@ -46,7 +46,7 @@ bool circle_inside_window(double cx, double cy, double r) {
 // wanted as a true arc can be stored as one.
 bool chords_needed(double cx, double cy, double r) {
   return hpgl.polygon_mode || !hpgl_settings.hpgl_ignore_chord ||
-         hpgl.line_type != HPGL_SOLID || hpgl.x_scale != hpgl.y_scale || hpgl_output_mode() ||
+         hpgl.line_type != HPGL_SOLID || hpgl.x_scale != hpgl.y_scale || hpgl_output_hook_is_set() ||
          !circle_inside_window(cx, cy, std::fabs(r));
 }
 

@@ -10,6 +10,7 @@
 #include "readers/hpgl_state.h"
 #include "readers/read_completeness.h"
 #include "readers/read_errors.h"
+#include "readers/read_input.h"
 #include "core/messages.h"
 
 namespace {
@@ -38,7 +39,6 @@ struct hpgl_input_state {
   double number = 0;
   int line = 1;
   int stop = 0;
-  int (*key_check)() = nullptr;
   std::string file_name;  // for the error report
   std::string open_name;  // the file as opened
 };
@@ -69,7 +69,7 @@ int refill() {
   in.bytes_read += n;
   in.pos = 1;
   in.len = 1 + static_cast<int>(n);
-  if (in.key_check && in.key_check()) {
+  if (read_key_pressed()) {
     if (ask_yes_no("BREAK - stop reading this file?") == 1) {
       // What was read is kept and the file counts as read, but not completely.
       in.break_taken = 1;
@@ -253,8 +253,6 @@ int hpgl_stopped() { return in.stop; }
 void hpgl_clear_stop() { in.stop = 0; }
 int hpgl_break_taken() { return in.break_taken; }
 int hpgl_read_failed() { return in.read_failed; }
-
-void hpgl_set_key_check(int (*key_pressed)()) { in.key_check = key_pressed; }
 
 void hpgl_report_file(const char* file_name) { in.file_name = file_name ? file_name : ""; }
 

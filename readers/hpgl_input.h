@@ -26,10 +26,8 @@ int hpgl_next_char();
 int hpgl_more_input();
 // One byte (or -1) back in front of the read position.
 void hpgl_push_char(int c);
-// The BREAK check: a function that tells whether a key was pressed since the
-// last call (and takes the key); asked after each buffer is read. Null: no
-// keyboard, never a BREAK.
-void hpgl_set_key_check(int (*key_pressed)());
+// The BREAK check (read_key_check_set_hook in readers/read_input.h) is asked
+// after each buffer is read.
 
 // The next token: a character code 0-255 as read, HPGL_NUMBER (the value in
 // hpgl_number_value()), HPGL_ESC_DOT, HPGL_PM0-2, or -1 at the end of the

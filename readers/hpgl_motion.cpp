@@ -313,12 +313,12 @@ void input_window_off() {
   if (hpgl.pen_down) hpgl.outside = 0;
 }
 
-void hpgl_set_output(const hpgl_output_hooks* hooks) {
+void hpgl_output_set_hook(const hpgl_output_hooks* hooks) {
   motion.output = hooks ? *hooks : hpgl_output_hooks{};
   motion.output_on = hooks ? 1 : 0;
 }
 
-int hpgl_output_mode() { return motion.output_on; }
+int hpgl_output_hook_is_set() { return motion.output_on; }
 
 void hpgl_motion_begin_file() {
   hpgl.last_x = hpgl.last_y = 0;

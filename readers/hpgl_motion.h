@@ -53,8 +53,9 @@ struct hpgl_output_hooks {
 };
 // Output mode on (hooks copied) or, with null, off: strokes go into the
 // layer again.
-void hpgl_set_output(const hpgl_output_hooks* hooks);
-int hpgl_output_mode();
+void hpgl_output_set_hook(const hpgl_output_hooks* hooks);
+// Whether output mode is on.
+int hpgl_output_hook_is_set();
 
 // The start of a file: the pen and stored pen at the origin, pen up.
 void hpgl_motion_begin_file();

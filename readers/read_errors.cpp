@@ -118,8 +118,12 @@ bool kind_full(int kind) { return state.kind_lines[kind] >= READ_ERROR_LINES_PER
 
 }  // namespace
 
-void read_errors_install_window(const error_window_hooks* hooks) {
+void error_window_set_hook(const error_window_hooks* hooks) {
   state.window = hooks ? *hooks : error_window_hooks{};
+}
+
+int error_window_hook_is_set() {
+  return state.window.open || state.window.line || state.window.close ? 1 : 0;
 }
 
 void read_errors_begin_run(const char* error_file) {

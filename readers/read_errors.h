@@ -38,7 +38,9 @@ struct error_window_hooks {
   void (*line)(const char* text);
   void (*close)();
 };
-void read_errors_install_window(const error_window_hooks* hooks);
+void error_window_set_hook(const error_window_hooks* hooks);
+// Whether any member is set.
+int error_window_hook_is_set();
 
 // A reading run (the dialog's confirmation to its last layer): the error
 // file named in the dialog ("" for none, extension "ERR" added). When the

@@ -157,7 +157,9 @@ const uint8_t* input_translation(int charset) {
   return tables().t[charset].data();
 }
 
-void input_set_key_check(int (*key_pressed)()) { key_check = key_pressed; }
+void read_key_check_set_hook(int (*key_pressed)()) { key_check = key_pressed; }
+int read_key_check_hook_is_set() { return key_check ? 1 : 0; }
+int read_key_pressed() { return key_check && key_check() ? 1 : 0; }
 
 int input_open(const char* file_name, int charset) {
   input_close();
@@ -223,7 +225,7 @@ void input_reset() {
 
 int next_char_refill() {
   if (input.ended || input.stopped || input.handle < 0) return INPUT_END;
-  if (key_check && key_check()) {
+  if (read_key_pressed()) {
     if (ask_yes_no("BREAK - stop reading this file?") == 1) {
       input.stopped = 1;
       return INPUT_END;

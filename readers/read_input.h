@@ -65,9 +65,14 @@ int input_read_failed();
 void input_show_progress();
 void input_reset();
 
-// The BREAK check: a function that tells whether a key was pressed since the
-// last call (and takes the key). Null: no keyboard, never a BREAK.
-void input_set_key_check(int (*key_pressed)());
+// The BREAK check of every reader (the buffered input here and the HPGL
+// input): a function that tells whether a key was pressed since the last
+// call (and takes the key). Null: no keyboard, never a BREAK. input_reset
+// removes it.
+void read_key_check_set_hook(int (*key_pressed)());
+int read_key_check_hook_is_set();
+// The check's answer: 1 when a key was pressed, 0 (also without a check).
+int read_key_pressed();
 
 int next_char_refill();
 // The next translated character, or INPUT_END at the end of the file (and

@@ -65,8 +65,11 @@ int disk_error_ask(int allowed, const char* /*device*/) {
 }
 
 void disk_error_install() {
-  if (disk.installed) return;
-  disk.previous = dos_set_critical_error_handler(disk_error_ask);
+  // Set again when installed already: a service installer or a reset of the
+  // DOS file services may have removed it since. What was in force before
+  // it is remembered, unless that was this handler itself.
+  const dos_critical_error_handler current = dos_critical_error_set_hook(disk_error_ask);
+  if (current != disk_error_ask) disk.previous = current;
   disk.installed = true;
   if (!disk.exit_registered) {
     disk.exit_registered = true;
@@ -76,7 +79,7 @@ void disk_error_install() {
 
 void disk_error_remove() {
   if (!disk.installed) return;
-  dos_set_critical_error_handler(disk.previous);
+  dos_critical_error_set_hook(disk.previous);
   disk.previous = nullptr;
   disk.installed = false;
 }

@@ -25,10 +25,10 @@ void break_signal() {
 }
 
 void break_install() {
-  keyboard_set_break_handler(break_signal);
+  keyboard_break_set_hook(break_signal);
   // Headless, a direct wait for a keystroke that never comes ends the
   // program as the reader does.
-  keyboard_set_starved_handler(input_starved);
+  keyboard_starved_set_hook(input_starved);
   if (!exit_registered) {
     exit_registered = true;
     std::atexit(break_remove);
@@ -36,7 +36,7 @@ void break_install() {
 }
 
 void break_remove() {
-  if (keyboard_break_handler_installed()) keyboard_set_break_handler(nullptr);
+  if (keyboard_break_hook_is_set()) keyboard_break_set_hook(nullptr);
 }
 
 bool break_take_queue_reset() { return queue_reset_pending.exchange(false); }

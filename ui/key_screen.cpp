@@ -15,17 +15,25 @@ key_screen_state state;
 
 }  // namespace
 
-void key_screen_hook_install(const key_screen_hooks* hooks) {
+void key_screen_set_hook(const key_screen_hooks* hooks) {
   state.hooks = hooks ? *hooks : key_screen_hooks{};
 }
 
 const key_screen_hooks& key_screen_hooks_current() { return state.hooks; }
 
-void key_menu_hook_install(int (*popup)(const menu_item* items, int count)) { state.popup = popup; }
-int key_menu_hook_installed() { return state.popup ? 1 : 0; }
+void key_menu_set_hook(int (*popup)(const menu_item* items, int count)) { state.popup = popup; }
 
-void key_shell_hook_install(void (*run)()) { state.shell = run; }
-int key_shell_hook_installed() { return state.shell ? 1 : 0; }
+void key_shell_set_hook(void (*run)()) { state.shell = run; }
+
+int key_screen_hook_is_set() {
+  const key_screen_hooks& h = state.hooks;
+  return h.cursor_get || h.cursor_set || h.window_open || h.window_close || h.window_title ||
+                 h.window_text || h.help_text
+             ? 1
+             : 0;
+}
+int key_menu_hook_is_set() { return state.popup ? 1 : 0; }
+int key_shell_hook_is_set() { return state.shell ? 1 : 0; }
 
 void key_screen_cursor_get(int* row, int* column) {
   int r = 0, c = 0;

@@ -28,15 +28,17 @@ struct key_screen_hooks {
 };
 
 // Copies `hooks`; null removes them all.
-void key_screen_hook_install(const key_screen_hooks* hooks);
+void key_screen_set_hook(const key_screen_hooks* hooks);
 const key_screen_hooks& key_screen_hooks_current();
+// Whether any member is set.
+int key_screen_hook_is_set();
 
 // The attached menu's pop-up: the key of the chosen item, or 0.
-void key_menu_hook_install(int (*popup)(const menu_item* items, int count));
-int key_menu_hook_installed();
+void key_menu_set_hook(int (*popup)(const menu_item* items, int count));
+int key_menu_hook_is_set();
 // The DOS shell run by the shell key.
-void key_shell_hook_install(void (*run)());
-int key_shell_hook_installed();
+void key_shell_set_hook(void (*run)());
+int key_shell_hook_is_set();
 
 // The calls the reader makes, each falling back as said above.
 void key_screen_cursor_get(int* row, int* column);

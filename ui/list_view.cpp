@@ -231,5 +231,6 @@ int list_view_screen_row(int handle, int entry) {
 
 void list_print_set_hook(list_print_hook print) { list_state.print = print; }
 list_print_hook list_print_hook_current() { return list_state.print; }
+int list_print_hook_is_set() { return list_state.print ? 1 : 0; }
 
 void list_view_reset() { list_state = list_view_state{}; }

@@ -46,6 +46,7 @@ int list_view_screen_row(int window, int entry);
 // Until a program installs one, Alt P says "list printing is not available".
 typedef int (*list_print_hook)(int window, list_draw_function draw);
 void list_print_set_hook(list_print_hook print);
+int list_print_hook_is_set();
 list_print_hook list_print_hook_current();
 extern const char* const TXT_NO_LIST_PRINT;  // "list printing is not available"
 

@@ -3,8 +3,13 @@
 #include "ui/ui_services.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "core/block_store.h"
+#include "core/core_library.h"
+#include "gfx/gfx_library.h"
 #include "gfx/graphics_device.h"
+#include "platform/platform_library.h"
 #include "ui/color_roles.h"
 #include "ui/disk_error.h"
 #include "ui/help_line.h"
@@ -18,6 +23,7 @@
 #include "ui/message_window.h"
 #include "ui/pointer_mouse.h"
 #include "ui/screen_text.h"
+#include "ui/ui_library.h"
 #include "ui/windows.h"
 
 namespace {
@@ -58,8 +64,13 @@ void fatal_text(const char* text) {
   std::fflush(stdout);
 }
 
+// After the fatal line the program ends; the exit handlers give back the
+// screen, the swap file and the expanded memory.
+[[noreturn]] void fatal_end() { std::exit(1); }
+
 const message_sink UI_SINK = {
-    show, ui_ask_yes_no, message_window_yield, progress, fatal_text, message_window_close, progress_mark,
+    show,        ui_ask_yes_no,        message_window_yield, progress,
+    fatal_text,  message_window_close, progress_mark,        fatal_end,
 };
 
 // What the key reader draws (captions, the mouse dialog) goes through the
@@ -85,28 +96,37 @@ const key_screen_hooks SCREEN_HOOKS = {
 const message_sink& ui_message_sink() { return UI_SINK; }
 
 void ui_install_services() {
-  message_sink_install(&UI_SINK);
+  message_sink_set_hook(&UI_SINK);
   disk_error_install();
-  key_screen_hook_install(&SCREEN_HOOKS);
-  key_menu_hook_install(menu_pop);
+  key_screen_set_hook(&SCREEN_HOOKS);
+  key_menu_set_hook(menu_pop);
+}
+
+std::vector<service_hook> install_toolkit_services(int program) {
+  std::vector<service_hook> hooks =
+      service_hooks_of({platform_hooks(), core_hooks(), gfx_hooks(), ui_hooks()});
+  service_hooks_remove(hooks);
+  key_program_set(program);
+  block_store_set_program(program == KEY_PROGRAM_MOTARNEX ? BLOCK_STORE_MOTARNEX
+                                                          : BLOCK_STORE_SHAPEWRIGHT);
+  ui_install_services();
+  service_hook_installed(hooks, "message_sink_set_hook");
+  service_hook_installed(hooks, "dos_critical_error_set_hook");
+  break_install();
+  service_hook_installed(hooks, "keyboard_break_set_hook");
+  service_hook_installed(hooks, "keyboard_starved_set_hook");
+  display_keystroke_set_hook(record_open, program == KEY_PROGRAM_MOTARNEX);
+  service_hook_installed(hooks, "display_keystroke_set_hook");
+  service_hook_installed(hooks, "key_screen_set_hook");
+  service_hook_installed(hooks, "key_menu_set_hook");
+  return hooks;
+}
+
+std::vector<service_hook> install_editor_services() {
+  return install_toolkit_services(KEY_PROGRAM_SHAPEWRIGHT);
 }
 
 void ui_display_ready(int ready) { services.display_ready = ready != 0; }
 int ui_display_is_ready() { return services.display_ready ? 1 : 0; }
 
-void ui_reset() {
-  keyfile_reset();
-  key_reader_reset();
-  key_screen_reset();
-  key_sound_reset();
-  break_reset();
-  pointer_reset();
-  input_context_reset();
-  menus_reset();
-  windows_reset();
-  message_window_reset();
-  help_line_reset();
-  screen_text_reset();
-  disk_error_remove();
-  services = ui_services_state{};
-}
+void ui_services_reset() { services = ui_services_state{}; }

@@ -1,12 +1,14 @@
-// The toolkit behind the message seam: the sink that shows errors and notes
-// in the message window, asks yes/no questions in windows, draws the help
-// line and progress, and writes the fatal line on the screen; and the
-// toolkit behind the key reader's screen and menu hooks. The interactive
-// programs install both (with the disk-error question) from their one
-// service installer; batch tools and tests keep their own sinks.
+// The toolkit's services: the sink that shows errors and notes in the
+// message window, asks yes/no questions in windows, draws the help line and
+// progress, and writes the fatal line on the screen; the hooks of the key
+// reader; and the one service installer of the editor, from which the
+// viewer's starts. Batch tools and tests keep their own installers.
 #pragma once
 
+#include <vector>
+
 #include "core/messages.h"
+#include "platform/service_hook.h"
 
 // The toolkit's sink; every member is set.
 const message_sink& ui_message_sink();
@@ -14,13 +16,27 @@ const message_sink& ui_message_sink();
 // the key reader's hooks to the screen (cursor, windows, help line) and to
 // the menus (the attached menu's pop-up). The shell hook is the shell's.
 void ui_install_services();
+
+// Every hook of the platform, core, graphics and toolkit libraries for an
+// interactive program (`program` KEY_PROGRAM_SHAPEWRIGHT or _MOTARNEX, also
+// the key reader's and the block store's flavour): the toolkit's sink and
+// disk-error question, the Ctrl Break and starved-input handlers
+// (break_install), keystroke files from "R!"/"P!" (and motarnex's "S!"),
+// the key reader's cursor, windows and help line from the toolkit's text
+// cursor and window stack, and the attached menu's pop-up. The shell key
+// keeps the batch behaviour until the toolkit has the shell screen. The
+// graphics page sets and removes its own hooks (print screen, shape cache).
+std::vector<service_hook> install_toolkit_services(int program);
+
+// The editor's services: install_toolkit_services(KEY_PROGRAM_SHAPEWRIGHT).
+// The editor's other library, the aperture compiler above the toolkit, has
+// no hooks; should it gain one, this installer moves up beside it.
+std::vector<service_hook> install_editor_services();
 // Until the program has set up its screen, errors and notes go to standard
 // error (and progress nowhere); from then on to the screen.
 void ui_display_ready(int ready);
 int ui_display_is_ready();
 
-// Test support: every window forgotten (nothing drawn), the cursor, help
-// line and message state as at start, the disk-error question removed, the
-// key reader, input context, keystroke files and pointer as at start, and
-// none of the key reader's hooks installed.
-void ui_reset();
+// Test support: the display not ready (ui_reset, in ui/ui_library.h, resets
+// the whole toolkit).
+void ui_services_reset();

@@ -20,9 +20,17 @@ int default_layer_colour(int index) {
   return LAYER_COLOURS[index % 12];
 }
 
-void redraw_screen_install(const redraw_screen* screen) { installed = screen ? *screen : redraw_screen{}; }
+void redraw_screen_set_hook(const redraw_screen* screen) { installed = screen ? *screen : redraw_screen{}; }
 
 const redraw_screen& redraw_screen_current() { return installed; }
+
+int redraw_screen_hook_is_set() {
+  const redraw_screen& s = installed;
+  return s.status || s.wait_key || s.list_apertures || s.break_pending || s.panels_forget ||
+                 s.cursor_hide || s.overlays_show
+             ? 1
+             : 0;
+}
 
 void draw_settings_reset() {
   draw_settings = draw_settings_record{};

@@ -61,8 +61,10 @@ struct redraw_screen {
   void (*overlays_show)();           // after a redraw: grid marks if on, the cursor
 };
 // Installs `screen` (copied); null removes every service.
-void redraw_screen_install(const redraw_screen* screen);
+void redraw_screen_set_hook(const redraw_screen* screen);
 const redraw_screen& redraw_screen_current();
+// Whether any member is set.
+int redraw_screen_hook_is_set();
 
 // The Ctrl Break poll: 1 when a break is pending.
 inline int break_poll() {

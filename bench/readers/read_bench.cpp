@@ -109,7 +109,7 @@ void BM_ReadGerber(benchmark::State& state) {
   message_sink quiet{};
   quiet.show = [](int, const char*) {};
   quiet.progress = [](const char*) {};
-  message_sink_install(&quiet);
+  message_sink_set_hook(&quiet);
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
   install_list();
@@ -147,7 +147,7 @@ void BM_ReadGerber(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
   state.counters["peak_over_records_MB"] = static_cast<double>(peak_kb) / 1024 - record_bytes / (1 << 20);
   release_layer_storage(0);
-  message_sink_install(nullptr);
+  message_sink_set_hook(nullptr);
 }
 BENCHMARK(BM_ReadGerber)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -115,7 +115,7 @@ const bench_board& board() {
   message_sink quiet{};
   quiet.show = [](int, const char*) {};
   quiet.progress = [](const char*) {};
-  message_sink_install(&quiet);
+  message_sink_set_hook(&quiet);
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
   install_list();

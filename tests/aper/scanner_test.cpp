@@ -176,7 +176,7 @@ TEST(ScannerDeathTest, LongerTokensEndTheProgram) {
         {
           message_sink sink{};
           sink.fatal_text = [](const char* t) { std::fprintf(stderr, "%s\n", t); };
-          message_sink_install(&sink);
+          message_sink_set_hook(&sink);
           scan(text);
         },
         testing::ExitedWithCode(1), "yylex: Token buffer overflow")

@@ -6,21 +6,23 @@
 #include <cstring>
 #include <random>
 
+#include "core/core_library.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
+#include "platform/platform_library.h"
 #include "core/messages.h"
 
 void BlockStoreTest::SetUp() {
-  block_store_reset();
+  core_reset();
+  platform_reset();
   memory_set_limit(0);
   ems_set_pool_pages(0);
 }
 
 void BlockStoreTest::TearDown() {
-  block_store_reset();
+  core_reset();
   lift_memory_cap();
-  ems_reset();
-  messages_reset();
+  platform_reset();
   unsetenv("TMP");
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "platform/ems.h"
 #include "platform/memory.h"
 #include "tests/core/block_store_fixture.h"
 
@@ -66,6 +68,41 @@ TEST_F(BlockStoreTest, UninitialisedStoreUsesOrdinaryMemoryOnly) {
   EXPECT_EQ(r.where, 0);
   EXPECT_EQ(block_alloc(-10, &r), nullptr);
   EXPECT_TRUE(block_is_null(r));
+}
+
+// Open descriptors of the process: the swap file is unlinked at once, so
+// only its descriptor shows that it exists.
+int open_descriptors() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+TEST_F(BlockStoreTest, PagedStorageIsSetUpOnFirstUseNotAtInit) {
+  const int descriptors = open_descriptors();
+  start(8, true, true);
+  EXPECT_EQ(ems_free_pages(), 8) << "no expanded memory taken at init";
+  EXPECT_EQ(open_descriptors(), descriptors) << "no swap file at init";
+  block_ref r;
+  ASSERT_NE(block_alloc(100, &r), nullptr);
+  EXPECT_EQ(r.where, 0);
+  EXPECT_EQ(ems_free_pages(), 8) << "ordinary memory needs no paging";
+  EXPECT_EQ(open_descriptors(), descriptors);
+  ASSERT_NE(block_alloc(-100, &r), nullptr);
+  EXPECT_EQ(r.where, 1);
+  EXPECT_EQ(ems_free_pages(), 0);
+  EXPECT_EQ(open_descriptors(), descriptors + 1);
+  EXPECT_EQ(block_store_swap_pages(), 4);
+  // After a reset the next run sets it up again on its first use.
+  restart(8, true, true);
+  EXPECT_EQ(ems_free_pages(), 8);
+  EXPECT_EQ(open_descriptors(), descriptors);
+  ASSERT_NE(block_alloc(-100, &r), nullptr);
+  EXPECT_EQ(r.where, 1);
+  EXPECT_EQ(open_descriptors(), descriptors + 1);
 }
 
 struct KindCase {

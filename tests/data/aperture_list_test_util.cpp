@@ -125,7 +125,7 @@ void scripted_edit(int set, int) { screen_script.edits.push_back(set); }
 void install_list_screens() {
   aperture_list_screens screens{scripted_file_name, scripted_number, scripted_radius,
                                 scripted_edit};
-  aperture_lists_install_screens(&screens);
+  aperture_list_screens_set_hook(&screens);
 }
 
 void ListTest::SetUp() {

@@ -11,26 +11,21 @@
 #include "platform/memory.h"
 #include "core/block_store.h"
 #include "core/messages.h"
+#include "tests/support/test_services.h"
 
 void DataTest::SetUp() {
-  block_store_reset();
+  reset_all();
+  install_test_services();
   memory_set_limit(0);
   ems_set_pool_pages(0);
-  layer_table_reset();
-  layer_store_reset();
-  aperture_sets_reset();
-  far_table_reset();
-  heap_reset();
 }
 
+// The images install_list and install_rack put in the sets are the test's
+// own: they are forgotten before the reset frees the data model's.
 void DataTest::TearDown() {
   for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
-  block_store_reset();
-  memory_set_limit(0);
-  ems_reset();
-  messages_reset();
   aperture_sets_reset();
-  far_table_reset();
+  reset_all();
   unsetenv("TMP");
 }
 

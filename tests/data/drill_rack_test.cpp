@@ -96,7 +96,7 @@ class DrillRackTest : public testing::Test {
     drill_rack_reset();
     script = screen_script{};
     drill_rack_screens screens{ask_file_name, ask_number, edit};
-    drill_rack_install_screens(&screens);
+    drill_rack_screens_set_hook(&screens);
   }
   void TearDown() override {
     drill_rack_reset();
@@ -320,7 +320,7 @@ TEST_F(DrillRackTest, NewRackRules) {
     script = screen_script{};
     script.numbers = c.numbers;
     drill_rack_screens screens{ask_file_name, ask_number, edit};
-    drill_rack_install_screens(&screens);
+    drill_rack_screens_set_hook(&screens);
     message_capture capture;
     EXPECT_EQ(new_drill_rack(UNIT_INCH), c.result);
     EXPECT_EQ(drill_rack_count(), c.drills);

@@ -62,7 +62,7 @@ TEST_F(HeapTest, ZoomCapturesGoFirst) {
   start_store(8, false, 3 * RECORD_BLOCK_SIZE);
   store_pads(0, PADS_PER_BLOCK);  // one block in ordinary memory
   capture_memory = memory_alloc(RECORD_BLOCK_SIZE);
-  set_capture_release_hook(drop_captures);
+  capture_release_set_hook(drop_captures);
   capture_calls = 0;
   void* p = alloc_memory(RECORD_BLOCK_SIZE + 100);
   EXPECT_NE(p, nullptr);

@@ -89,7 +89,7 @@ void record_open_spy(const char* name, int playing) { opened.push_back(std::to_s
 
 TEST_F(DisplayDetect, KeystrokeOptionsGoToTheKeyReader) {
   opened.clear();
-  display_keystroke_hook_install(record_open_spy, 0);
+  display_keystroke_set_hook(record_open_spy, 0);
   std::vector<std::string> args = {"prog", "-r!session", "/P!", "-S!fast"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -99,13 +99,13 @@ TEST_F(DisplayDetect, KeystrokeOptionsGoToTheKeyReader) {
 
   graphics_reset();
   opened.clear();
-  display_keystroke_hook_install(record_open_spy, 1);
+  display_keystroke_set_hook(record_open_spy, 1);
   std::string pace = "-s!fast";
   char* argv2[] = {argv[0], pace.data()};
   display_parse_options(2, argv2);
   EXPECT_EQ(opened, (std::vector<std::string>{"2:fast"}));
   EXPECT_EQ(pace[0], '\0');
-  display_keystroke_hook_install(nullptr, 0);
+  display_keystroke_set_hook(nullptr, 0);
 }
 
 TEST_F(DisplayDetect, FortyThreeLinesNeedsAnEgaClassAdapter) {

@@ -5,19 +5,16 @@
 #include "platform/video.h"
 #include "core/block_store.h"
 #include "core/messages.h"
+#include "tests/support/test_services.h"
 
 void GfxTest::SetUp() {
-  video_reset();
-  graphics_reset();
-  block_store_reset();
+  reset_all();
+  install_test_services();
+  messages_.attach();
   block_store_init();
 }
 
-void GfxTest::TearDown() {
-  graphics_reset();
-  block_store_reset();
-  video_reset();
-}
+void GfxTest::TearDown() { reset_all(); }
 
 void GfxTest::enter(int type) {
   display_force_type(type);

@@ -192,12 +192,12 @@ void count_invalidation() { ++invalidations; }
 
 TEST_F(Text, EnteringGraphicsInvalidatesShapeCachesAndSetsAspects) {
   invalidations = 0;
-  graphics_invalidate_hook_install(count_invalidation);
+  graphics_invalidate_set_hook(count_invalidation);
   display_force_type(DISPLAY_EGA);
   display_compute_geometry();
   screen_state.aspect_ratio = 0.8;
   graphics_enter();
-  graphics_invalidate_hook_install(nullptr);
+  graphics_invalidate_set_hook(nullptr);
   EXPECT_EQ(invalidations, 1);
   EXPECT_DOUBLE_EQ(screen_state.inverse_aspect, 1.25);
   EXPECT_DOUBLE_EQ(screen_state.half_aspect, 0.4);
@@ -237,7 +237,7 @@ void system_print_screen() {
 
 TEST_F(Text, PrintScreenGuardPutsWriteModeTwoBack) {
   system_prints = 0;
-  video_set_print_screen_handler(system_print_screen);
+  video_print_screen_set_hook(system_print_screen);
   enter(DISPLAY_VGA);
   prtsc_guard_install();
   video_print_screen_key();
@@ -247,7 +247,7 @@ TEST_F(Text, PrintScreenGuardPutsWriteModeTwoBack) {
   video_print_screen_key();
   EXPECT_EQ(system_prints, 2);
   EXPECT_EQ(screen_state.write_mode, 0);
-  video_set_print_screen_handler(nullptr);
+  video_print_screen_set_hook(nullptr);
 }
 
 TEST_F(Text, PrintScreenWritesAPicture) {

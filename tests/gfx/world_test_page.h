@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "gfx/gfx_library.h"
 #include "gfx/graphics_device.h"
 #include "gfx/view_navigation.h"
 #include "gfx/world_shapes.h"
@@ -19,10 +20,7 @@
 
 // A page of `type` with the drawing area area_w x area_h in force as the clip.
 inline void page_setup(int type, int area_w, int area_h) {
-  graphics_reset();
-  world_window_reset();
-  world_shapes_reset();
-  view_reset();
+  gfx_reset();
   display_force_type(type);
   display_compute_geometry();
   graphics_enter();

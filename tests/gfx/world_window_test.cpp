@@ -73,7 +73,7 @@ TEST_F(WorldWindow, InvertedBoundsStopTheProgram) {
   auto inverted = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     message_sink sink{};
     sink.fatal_text = fatal_to_stderr;
-    message_sink_install(&sink);
+    message_sink_set_hook(&sink);
     world_window_set(x1, y1, x2, y2, 0);
   };
   EXPECT_EXIT(inverted(10, 0, 9, 100), ::testing::ExitedWithCode(1), "vpfoo!");

@@ -373,13 +373,13 @@ TEST_F(CopyTest, CtrlBreakStopsAfterABlock) {
   standard_list();
   name_layer(0, "BIG.GBR");
   for (int i = 0; i < PADS_PER_BLOCK + 10; ++i) store_record(0, i, i, 0, 0, 1, KIND_PADS, 0, 1);
-  copy_layers_set_break_hook(break_now);
+  copy_break_set_hook(break_now);
   message_capture messages;
   auto sources = only({0});
   EXPECT_EQ(copy_layers_run(sources.data(), 1, 1, 1, 0, 1), -1);
   EXPECT_EQ(absolute_items(1, KIND_PADS).size(), static_cast<size_t>(PADS_PER_BLOCK));
   EXPECT_EQ(layer_file_name(1), "(BIG.CPY)");
-  copy_layers_set_break_hook(nullptr);
+  copy_break_set_hook(nullptr);
 }
 
 TEST_F(CopyTest, ArcsStayWholeAcrossBlocks) {

@@ -4,22 +4,15 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/platform_library.h"
 #include "platform/speaker.h"
 
 namespace {
 
 class HeadlessDevices : public ::testing::Test {
  protected:
-  void SetUp() override {
-    clock_reset();
-    keyboard_reset();
-    mouse_reset();
-    speaker_reset();
-  }
-  void TearDown() override {
-    keyboard_reset();
-    speaker_reset();
-  }
+  void SetUp() override { platform_reset(); }
+  void TearDown() override { platform_reset(); }
 };
 
 TEST_F(HeadlessDevices, WaitsMoveTheVirtualClockAtOnce) {

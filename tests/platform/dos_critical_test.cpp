@@ -43,7 +43,7 @@ int answer_ignore(int allowed, const char*) {
 TEST(DosCritical, FullDiskAsksAndNeverPretendsSuccess) {
   dos_files_reset();
   calls = 0;
-  dos_set_critical_error_handler(answer_retry_then_fail);
+  dos_critical_error_set_hook(answer_retry_then_fail);
   int h = dos_open("/dev/full", DOS_WRITE);
   ASSERT_GE(h, 5);
   EXPECT_EQ(dos_write(h, "abc", 3), 0);
@@ -53,7 +53,7 @@ TEST(DosCritical, FullDiskAsksAndNeverPretendsSuccess) {
   // Ignore is not offered for a full disk; an answer of Ignore all the same
   // fails rather than reporting the bytes written.
   calls = 0;
-  dos_set_critical_error_handler(answer_ignore);
+  dos_critical_error_set_hook(answer_ignore);
   EXPECT_EQ(dos_write(h, "abc", 3), 0);
   EXPECT_EQ(dos_error(), DOS_DISK_FULL);
   EXPECT_EQ(calls, 1);

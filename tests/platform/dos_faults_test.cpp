@@ -41,11 +41,11 @@ TEST_F(DosFaultsTest, AnInjectedReadFaultFailsAsADeviceError) {
   // The disk-error handler is asked; Retry reads again (and fails again).
   asked = 0;
   answers_left = 2;
-  dos_set_critical_error_handler(retry_then_fail);
+  dos_critical_error_set_hook(retry_then_fail);
   EXPECT_EQ(dos_read(h, buf, sizeof buf), -1);
   EXPECT_EQ(asked, 3);
   // Ignore gives nothing, as a read at the end does.
-  dos_set_critical_error_handler(ignore);
+  dos_critical_error_set_hook(ignore);
   EXPECT_EQ(dos_read(h, buf, sizeof buf), 0);
   // Off again: the file reads on from where it was.
   dos_inject_read_fault(-1);

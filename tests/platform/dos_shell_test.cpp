@@ -86,7 +86,7 @@ class DosPrinterTest : public ::testing::Test {
  protected:
   void TearDown() override {
     dos_set_print_command(nullptr);
-    dos_set_critical_error_handler(nullptr);
+    dos_critical_error_set_hook(nullptr);
   }
   temp_dir dir;
 };
@@ -126,7 +126,7 @@ TEST_F(DosPrinterTest, NoSpoolerIsAClearErrorAfterAskingTheUser) {
   scoped_env printer("TARN_PRINTER", nullptr);
   scoped_env path("PATH", dir.path().c_str());  // no lp here
   asked = 0;
-  dos_set_critical_error_handler(answer_fail);
+  dos_critical_error_set_hook(answer_fail);
   EXPECT_EQ(dos_print_command(), nullptr);
   EXPECT_EQ(dos_fopen("PRN", "w"), nullptr);
   EXPECT_EQ(asked, 1);

@@ -191,8 +191,8 @@ void count_break() { breaks = breaks + 1; }
 
 TEST_F(KeyboardTest, CtrlBreakAndTerminalCtrlCReachTheHandler) {
   breaks = 0;
-  EXPECT_EQ(keyboard_set_break_handler(count_break), nullptr);
-  EXPECT_EQ(keyboard_break_handler_installed(), 1);
+  EXPECT_EQ(keyboard_break_set_hook(count_break), nullptr);
+  EXPECT_EQ(keyboard_break_hook_is_set(), 1);
   keyboard_press(PC_KEY_PAUSE, C);
   keyboard_press(PC_KEY_C, C);      // Ctrl C in the window is the shell key, no break
   keyboard_press(PC_KEY_PAUSE, 0);  // Pause alone is no break
@@ -209,8 +209,8 @@ TEST_F(KeyboardTest, CtrlBreakAndTerminalCtrlCReachTheHandler) {
   EXPECT_EQ(k.character, 0);
   EXPECT_EQ(k.scan, 0);
   EXPECT_EQ(keyboard_key_waiting(), 0);
-  EXPECT_EQ(keyboard_set_break_handler(nullptr), count_break);
-  EXPECT_EQ(keyboard_break_handler_installed(), 0);
+  EXPECT_EQ(keyboard_break_set_hook(nullptr), count_break);
+  EXPECT_EQ(keyboard_break_hook_is_set(), 0);
 }
 
 int prints = 0;
@@ -218,12 +218,12 @@ void count_print() { ++prints; }
 
 TEST_F(KeyboardTest, PrintScreenRunsThePrintScreenKey) {
   prints = 0;
-  video_print_screen_handler previous = video_set_print_screen_handler(count_print);
+  video_print_screen_handler previous = video_print_screen_set_hook(count_print);
   EXPECT_EQ(keyboard_press(PC_KEY_PRINT_SCREEN, 0), 0);
   EXPECT_EQ(prints, 1);
   EXPECT_EQ(keyboard_press(PC_KEY_PRINT_SCREEN, C), 1);  // Ctrl PrtSc is a keystroke
   EXPECT_EQ(keyboard_read().scan, 0x72);
-  video_set_print_screen_handler(previous);
+  video_print_screen_set_hook(previous);
 }
 
 int starved_calls = 0;
@@ -235,7 +235,7 @@ int feed_escape() {
 
 TEST_F(KeyboardTest, HeadlessReadWithNothingToReadAsksTheStarvedHandler) {
   starved_calls = 0;
-  keyboard_set_starved_handler(feed_escape);
+  keyboard_starved_set_hook(feed_escape);
   const uint32_t before = clock_ticks();
   bios_key k = keyboard_read();
   EXPECT_EQ(k.character, 27);

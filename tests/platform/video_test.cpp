@@ -202,7 +202,7 @@ void counting_handler() {
 
 TEST_F(VideoTest, PrintScreenKeyRunsTheInstalledHandler) {
   handler_calls = 0;
-  chained = video_set_print_screen_handler(counting_handler);
+  chained = video_print_screen_set_hook(counting_handler);
   EXPECT_EQ(chained, video_print_screen_service);
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
@@ -211,7 +211,7 @@ TEST_F(VideoTest, PrintScreenKeyRunsTheInstalledHandler) {
   EXPECT_EQ(chdir(previous), 0);
   EXPECT_EQ(handler_calls, 1);
   EXPECT_EQ(dir.read("SCRN0001.PNG").substr(1, 3), "PNG");
-  EXPECT_EQ(video_set_print_screen_handler(nullptr), counting_handler);
+  EXPECT_EQ(video_print_screen_set_hook(nullptr), counting_handler);
 }
 
 }  // namespace

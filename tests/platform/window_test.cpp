@@ -167,7 +167,7 @@ void count_window_break() { window_breaks = window_breaks + 1; }
 
 TEST_F(WindowTest, CtrlBreakAndClosingReachTheBreakHandlerCtrlCIsAKey) {
   window_breaks = 0;
-  keyboard_set_break_handler(count_window_break);
+  keyboard_break_set_hook(count_window_break);
   key(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
   key(SDL_SCANCODE_C, KMOD_RCTRL);  // the shell key of the programs, no break
   SDL_Event quit{};
@@ -175,7 +175,7 @@ TEST_F(WindowTest, CtrlBreakAndClosingReachTheBreakHandlerCtrlCIsAKey) {
   push(quit);
   video_pump();
   EXPECT_EQ(window_breaks, 2);
-  keyboard_set_break_handler(nullptr);
+  keyboard_break_set_hook(nullptr);
   EXPECT_EQ(keyboard_read().scan, 0);
   bios_key ctrl_c = keyboard_read();
   EXPECT_EQ(ctrl_c.character, 3);

@@ -15,6 +15,7 @@
 #include "readers/hpgl_input.h"
 #include "readers/hpgl_reader.h"
 #include "readers/hpgl_settings.h"
+#include "readers/read_input.h"
 #include "tests/readers/hpgl_fixture.h"
 #include "core/block_store.h"
 
@@ -223,7 +224,7 @@ TEST_F(HpglTest, BreakEndsTheFileAsIfItEndedThere) {
   install_pens(1);
   std::string program = "PD10,0;" + std::string(HPGL_BUFFER, ' ') + "PD20,0;";
   key_presses = 0;
-  hpgl_set_key_check(second_buffer_key);
+  read_key_check_set_hook(second_buffer_key);
   message_capture capture({1});
   EXPECT_EQ(read_hpgl(program), 1);
   EXPECT_EQ(capture.questions(), lines{"BREAK - stop reading this file?"});
@@ -235,7 +236,7 @@ TEST_F(HpglTest, BreakAnsweredNoReadsOn) {
   install_pens(1);
   std::string program = "PD10,0;" + std::string(HPGL_BUFFER, ' ') + "PD20,0;";
   key_presses = 0;
-  hpgl_set_key_check(second_buffer_key);
+  read_key_check_set_hook(second_buffer_key);
   message_capture capture({0});
   EXPECT_EQ(read_hpgl(program), 1);
   EXPECT_EQ(records().size(), 2u);

@@ -7,17 +7,9 @@
 #include "readers/hpgl_settings.h"
 #include "readers/read_framework.h"
 
-void HpglTest::SetUp() {
-  ReaderTest::SetUp();
-  hpgl_reader_reset();
-  hpgl_settings_reset();
-}
+void HpglTest::SetUp() { ReaderTest::SetUp(); }
 
-void HpglTest::TearDown() {
-  hpgl_reader_reset();
-  hpgl_settings_reset();
-  ReaderTest::TearDown();
-}
+void HpglTest::TearDown() { ReaderTest::TearDown(); }
 
 void HpglTest::install_pens(int n) {
   std::vector<list_row> rows;

@@ -33,16 +33,16 @@ TEST_F(HpglTest, OutputModeHandsThePointsOnUnscaledAndStoresNothing) {
   set_input_window(0, 0, 1, 1);  // ... a window ...
   hpgl.line_type = 2;            // ... and a line type play no part
   const hpgl_output_hooks hooks{hook_move, hook_draw};
-  hpgl_set_output(&hooks);
-  EXPECT_EQ(hpgl_output_mode(), 1);
+  hpgl_output_set_hook(&hooks);
+  EXPECT_EQ(hpgl_output_hook_is_set(), 1);
   hpgl_move(10.7, -3.2);
   pen_down();
   hpgl_move(20.9, -0.5);
   hpgl.absolute = 0;
   hpgl_move(1000, 1000);
   pen_up();
-  hpgl_set_output(nullptr);
-  EXPECT_EQ(hpgl_output_mode(), 0);
+  hpgl_output_set_hook(nullptr);
+  EXPECT_EQ(hpgl_output_hook_is_set(), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"M10,-3", "D20,0", "D1020,999", "M1020,999"}));
   EXPECT_TRUE(records().empty());
 }
@@ -53,11 +53,11 @@ TEST_F(HpglTest, OutputModeDrawsArcsAsChords) {
   hpgl.layer = 0;
   hpgl_defaults(1);
   const hpgl_output_hooks hooks{hook_move, hook_draw};
-  hpgl_set_output(&hooks);
+  hpgl_output_set_hook(&hooks);
   hpgl_move(1000, 0);
   pen_down();
   hpgl_arc(0, 0, 90, 1);
-  hpgl_set_output(nullptr);
+  hpgl_output_set_hook(nullptr);
   ASSERT_EQ(calls.size(), 19u);
   EXPECT_EQ(calls[0], "M1000,0");
   EXPECT_EQ(calls[1], "D996,87");

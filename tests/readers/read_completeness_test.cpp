@@ -14,6 +14,7 @@
 #include "readers/hpgl_input.h"
 #include "readers/hpgl_polygon.h"
 #include "readers/read_framework.h"
+#include "readers/read_input.h"
 #include "tests/readers/hpgl_fixture.h"
 
 namespace {
@@ -125,10 +126,10 @@ TEST_F(HpglCompleteness, BreakKeepsWhatWasReadButNotCompletely) {
   std::string program = "PD10,0;" + std::string(HPGL_BUFFER, ' ') + "PD20,0;";
   static int presses;
   presses = 0;
-  hpgl_set_key_check([] { return ++presses == 2 ? 1 : 0; });
+  read_key_check_set_hook([] { return ++presses == 2 ? 1 : 0; });
   message_capture capture({1});
   EXPECT_EQ(read_hpgl(program), 1);
-  hpgl_set_key_check(nullptr);
+  read_key_check_set_hook(nullptr);
   EXPECT_EQ(reading_incomplete(0), 1);
 }
 

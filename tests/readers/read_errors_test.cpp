@@ -153,14 +153,14 @@ lines window_log::events;
 TEST_F(ReadErrorsTest, WindowOpensAtTheFirstMessageOfARun) {
   window_log::events.clear();
   error_window_hooks hooks{window_log::open, window_log::line, window_log::close};
-  read_errors_install_window(&hooks);
+  error_window_set_hook(&hooks);
   read_errors_begin_run("");
   read_errors_begin_file("F", "*");
   report_read_error(1, "a");
   read_errors_begin_file("G", "*");
   report_read_error(1, "b");
   read_errors_end_run();
-  read_errors_install_window(nullptr);
+  error_window_set_hook(nullptr);
   EXPECT_EQ(window_log::events,
             (lines{"open", "line F block 0:  - a", "line G block 0:  - b", "close"}));
 }

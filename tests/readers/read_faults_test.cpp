@@ -176,12 +176,12 @@ TEST_F(ReadFaultsTest, AReadErrorAsksTheDiskErrorHandler) {
     remove_list(0);
     prepare(format);
     handler_calls = 0;
-    dos_set_critical_error_handler(fail_once);
+    dos_critical_error_set_hook(fail_once);
     dos_inject_read_fault(0);
     message_capture capture({0});
     EXPECT_EQ(read("D10*X1Y1D03*", nm(), 0, format), 0);
     dos_inject_read_fault(-1);
-    dos_set_critical_error_handler(nullptr);
+    dos_critical_error_set_hook(nullptr);
     EXPECT_EQ(handler_calls, 1);
     EXPECT_EQ(handler_allowed, DOS_ALLOW_RETRY | DOS_ALLOW_IGNORE | DOS_ALLOW_FAIL);
     EXPECT_EQ(handler_device, "L1.GBR");

@@ -129,13 +129,13 @@ TEST_F(FrameworkTest, LoadedLayersAreReleasedOnlyWhenAgreed) {
 
 TEST_F(FrameworkTest, BreakStopsTheFileAndAsksForThePartialPlot) {
   message_capture capture({1, 1});  // BREAK Yes, partial plot Yes
-  input_set_key_check([] { return 1; });
+  read_key_check_set_hook([] { return 1; });
   std::string data = "D10*";
   while (data.size() < 3 * INPUT_CHUNK) data += "X1Y1D03*";
   std::vector<int> results;
   name_layer(0, data);
   EXPECT_EQ(run({0}, &results), 0);
-  input_set_key_check(nullptr);
+  read_key_check_set_hook(nullptr);
   EXPECT_EQ(capture.questions(), (lines{"BREAK - stop reading this file?", "Do partial plot?"}));
   EXPECT_TRUE(dump().empty());  // stopped before the first chunk: nothing read, nothing kept
 }

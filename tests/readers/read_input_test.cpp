@@ -138,7 +138,7 @@ TEST_F(InputTest, BlockTextSpansTheChunkBoundary) {
 
 TEST_F(InputTest, BreakAskedAtARefill) {
   message_capture capture({0, 1});  // go on once, then stop
-  input_set_key_check([] { return 1; });
+  read_key_check_set_hook([] { return 1; });
   tmp_.write("K", std::string(INPUT_CHUNK + 10, 'x'));
   ASSERT_EQ(input_open(tmp_.file("K").c_str(), CHARSET_ASCII), 1);
   int n = 0;

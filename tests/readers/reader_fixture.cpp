@@ -17,14 +17,9 @@
 #include "readers/read_framework.h"
 #include "core/block_store.h"
 #include "core/messages.h"
+#include "tests/support/test_services.h"
 
 namespace {
-
-void free_sets() {
-  aperture_lists_reset();
-  drill_rack_reset();
-  aperture_sets_reset();
-}
 
 void dump_chain(std::vector<std::string>& out, int layer, int kind) {
   block_ref ref = layer_table[layer].first_block[kind];
@@ -69,16 +64,10 @@ plotter_definition definition(int whole, int precision, int zero, int units) {
 }
 
 void ReaderTest::SetUp() {
-  block_store_reset();
+  reset_all();
+  install_test_services();
   memory_set_limit(0);
   ems_set_pool_pages(0);
-  layer_table_reset();
-  layer_store_reset();
-  aperture_sets_reset();
-  far_table_reset();
-  heap_reset();
-  reading_reset();
-  free_sets();
   setenv("TMP", tmp_.path().c_str(), 1);
   old_cwd_ = std::filesystem::current_path().string();
   std::filesystem::current_path(tmp_.path());
@@ -87,14 +76,7 @@ void ReaderTest::SetUp() {
 }
 
 void ReaderTest::TearDown() {
-  reading_reset();
-  for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
-  free_sets();
-  block_store_reset();
-  layer_table_reset();
-  layer_store_reset();
-  far_table_reset();
-  messages_reset();
+  reset_all();
   unsetenv("TMP");
   std::filesystem::current_path(old_cwd_);
 }

@@ -23,14 +23,18 @@ message_capture::message_capture(std::vector<int> answers, int fallback) {
   scripted = std::move(answers);
   next_answer = 0;
   fallback_answer = fallback;
+  attach();
+}
+
+void message_capture::attach() {
   message_sink sink{};
   sink.show = on_show;
   sink.ask = on_ask;
   sink.progress = on_progress;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
 }
 
-message_capture::~message_capture() { message_sink_install(nullptr); }
+message_capture::~message_capture() { message_sink_set_hook(nullptr); }
 
 const std::vector<captured_message>& message_capture::all() const { return captured; }
 

@@ -23,4 +23,7 @@ class message_capture {
   std::vector<std::string> questions() const;  // questions only
   std::vector<std::string> progress() const;
   void clear();
+  // Installs the sink again after a reset removed it (a fixture member is
+  // made before the fixture's SetUp resets everything).
+  void attach();
 };

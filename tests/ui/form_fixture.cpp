@@ -67,7 +67,7 @@ int FormTest::pushed_left() const { return key_queue_count(); }
 void FormTest::watch_screen() {
   message_sink sink = ui_message_sink();
   sink.close = keep_screen;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
 }
 
 std::vector<std::string> FormTest::seen_text(size_t index) {

@@ -69,7 +69,7 @@ TEST_F(KeyContextTest, SaveResetsTheMappingAndRestoreGivesBackTheScreen) {
   key_screen_hooks hooks{};
   hooks.cursor_get = get_cursor;
   hooks.cursor_set = set_cursor;
-  key_screen_hook_install(&hooks);
+  key_screen_set_hook(&hooks);
   message_capture capture;
   static const int items = 0;
   input_context_attach_menu(reinterpret_cast<const menu_item*>(&items), 4);
@@ -125,7 +125,7 @@ void fatal_to_stderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
 TEST_F(KeyContextTest, RestoringMoreThanSavedIsInternalError100) {
   message_sink sink{};
   sink.fatal_text = fatal_to_stderr;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
   input_context saved;
   input_context_save(&saved);
   input_context_restore(&saved);

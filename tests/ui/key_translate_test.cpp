@@ -93,7 +93,7 @@ int popup_answer(const menu_item*, int count) {
 
 TEST_F(KeyReaderTest, CtrlMWithAnAttachedMenuPopsItUp) {
   popup_calls = 0;
-  key_menu_hook_install(popup_answer);
+  key_menu_set_hook(popup_answer);
   static const int items = 0;  // any non-null table
   input_context_attach_menu(reinterpret_cast<const menu_item*>(&items), 3);
   keyboard_press(PC_KEY_M, PC_MOD_CTRL);
@@ -116,7 +116,7 @@ void count_shell() {
 
 TEST_F(KeyReaderTest, TheShellKeyRunsTheShellAndGivesNothing) {
   shell_runs = 0;
-  key_shell_hook_install(count_shell);
+  key_shell_set_hook(count_shell);
   keyboard_press(PC_KEY_C, PC_MOD_CTRL);
   keyboard_press(PC_KEY_A, 0);
   EXPECT_EQ(key_read(), 'a');
@@ -144,7 +144,7 @@ TEST_F(KeyReaderTest, EveryKeyClosesTheMessageWindow) {
   closes = 0;
   message_sink sink{};
   sink.close = count_close;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
   key_push('a');
   keyboard_press(PC_KEY_B, 0);
   key_read();

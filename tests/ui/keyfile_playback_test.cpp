@@ -137,7 +137,7 @@ TEST_F(KeyfileTest, CaptionWindows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     key_modules_reset();
-    key_screen_hook_install(&hooks);
+    key_screen_set_hook(&hooks);
     key_program_set(c.program);
     windows.clear();
     play(file);
@@ -167,7 +167,7 @@ void fatal_to_stderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
 TEST_F(KeyfileTest, ABreakDuringPlaybackEndsTheProgram) {
   message_sink sink{};
   sink.fatal_text = fatal_to_stderr;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
   play(key_words({'a', 'b'}));
   EXPECT_EQ(key_read(), 'a');
   break_signal();
@@ -177,7 +177,7 @@ TEST_F(KeyfileTest, ABreakDuringPlaybackEndsTheProgram) {
 TEST_F(KeyfileTest, AFileThatCannotBeOpenedEndsTheProgram) {
   message_sink sink{};
   sink.fatal_text = fatal_to_stderr;
-  message_sink_install(&sink);
+  message_sink_set_hook(&sink);
   EXPECT_EXIT(record_open("missing", KEYFILE_PLAY), ::testing::ExitedWithCode(1),
               "Cannot open keystroke record file \"missing.KEY\"");
 }

@@ -330,7 +330,7 @@ TEST_F(Menus, WithoutAWindowTheKeysStillWork) {
 // Ctrl Break while a menu waits for a key: the queue becomes one Esc and
 // the menu is cancelled; the break's keystroke is dropped afterwards.
 TEST_F(Menus, CtrlBreakInAMenuGivesEsc) {
-  keyboard_set_break_handler(break_signal);
+  keyboard_break_set_hook(break_signal);
   key_push('S');  // read before the break
   int window = -1;
   when_waiting([] { keyboard_press(PC_KEY_PAUSE, PC_MOD_CTRL); }, {});

@@ -250,7 +250,7 @@ TEST_F(Messages, WorkingSequences) {
     SCOPED_TRACE(c.name);
     message_sink sink = ui_message_sink();
     sink.progress = counting_progress;
-    message_sink_install(&sink);
+    message_sink_set_hook(&sink);
     working_turning_mark(c.turning);
     working_reset();
     for (const auto& s : c.steps) {

@@ -42,7 +42,7 @@ class PointerAdjustTest : public KeyTest {
     hooks.window_open = open_window;
     hooks.window_close = close_window;
     hooks.window_text = window_text;
-    key_screen_hook_install(&hooks);
+    key_screen_set_hook(&hooks);
     bar.clear();
     closed = false;
   }

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/speaker.h"
+#include "tests/support/test_services.h"
 #include "ui/key_reader.h"
 #include "ui/ui_services.h"
 
@@ -41,35 +42,19 @@ int starved() {
 }  // namespace
 
 void UiTest::SetUp() {
-  video_reset();
-  graphics_reset();
-  block_store_reset();
-  block_store_init();
-  keyboard_reset();
-  speaker_reset();
-  clock_reset();
-  messages_reset();
-  dos_files_reset();
-  ui_reset();
+  reset_all();
+  install_test_services();
   memory_set_limit(0);
+  block_store_init();
   ui_install_services();
   ui_display_ready(1);
   waiting_look = nullptr;
   waiting_keys.clear();
-  keyboard_set_starved_handler(starved);
+  keyboard_starved_set_hook(starved);
   key_starved_handler_set(starved);
 }
 
-void UiTest::TearDown() {
-  ui_reset();
-  messages_reset();
-  keyboard_reset();
-  dos_files_reset();
-  memory_set_limit(0);
-  graphics_reset();
-  block_store_reset();
-  video_reset();
-}
+void UiTest::TearDown() { reset_all(); }
 
 void UiTest::enter(int type) {
   display_force_type(type);

@@ -23,6 +23,7 @@
 #include "ui/message_window.h"
 #include "ui/pointer_mouse.h"
 #include "ui/prompts.h"
+#include "ui/ui_library.h"
 #include "ui/ui_services.h"
 #include "ui/windows.h"
 
@@ -47,14 +48,14 @@ std::vector<bool> members_set(const Record& record) {
 
 TEST_F(UiWiring, InstallerLeavesNoHookUnset) {
   ui_reset();
-  message_sink_install(nullptr);
+  message_sink_set_hook(nullptr);
   const size_t screen_members = sizeof(key_screen_hooks) / sizeof(void (*)());
   EXPECT_EQ(members_set(key_screen_hooks_current()), std::vector<bool>(screen_members, false));
-  EXPECT_EQ(key_menu_hook_installed(), 0);
+  EXPECT_EQ(key_menu_hook_is_set(), 0);
 
   ui_install_services();
   EXPECT_EQ(members_set(key_screen_hooks_current()), std::vector<bool>(screen_members, true));
-  EXPECT_EQ(key_menu_hook_installed(), 1);
+  EXPECT_EQ(key_menu_hook_is_set(), 1);
   const size_t sink_members = sizeof(message_sink) / sizeof(void (*)());
   EXPECT_EQ(members_set(message_sink_current()), std::vector<bool>(sink_members, true));
   EXPECT_EQ(members_set(ui_message_sink()), std::vector<bool>(sink_members, true));
@@ -85,7 +86,7 @@ TEST_F(UiWiring, CaptionsAppearInAWindow) {
   key_screen_hooks hooks = key_screen_hooks_current();
   real_close = hooks.window_close;
   hooks.window_close = close_and_look;
-  key_screen_hook_install(&hooks);
+  key_screen_set_hook(&hooks);
   temp_dir dir;
   std::string bytes = std::string("\x87\x00", 2) + "Look here" + std::string(1, '\0') + std::string("a\0", 2);
   record_open(dir.write("CAPTION.KEY", bytes).c_str(), KEYFILE_PLAY_FAST);

@@ -135,13 +135,13 @@ TEST_F(Walk, APushedCtrlBreakHaltsTheRedraw) {
   breaks = 0;
   polls = 0;
   keyboard_reset();
-  keyboard_set_break_handler(count_break);
+  keyboard_break_set_hook(count_break);
   redraw_screen s{};
   s.break_pending = []() {
     if (++polls == 3) keyboard_press(PC_KEY_PAUSE, PC_MOD_CTRL);
     return breaks;
   };
-  redraw_screen_install(&s);
+  redraw_screen_set_hook(&s);
   layer(0, 0, 12);
   layer(1, 0, 10);
   layer(2, 0, 9);
@@ -153,7 +153,7 @@ TEST_F(Walk, APushedCtrlBreakHaltsTheRedraw) {
   // 86 pads of layer 3 are drawn.
   EXPECT_EQ(pads_drawn(600), 86);
   EXPECT_EQ(pixels_of(12) + pixels_of(10), 0);
-  keyboard_set_break_handler(nullptr);
+  keyboard_break_set_hook(nullptr);
   keyboard_reset();
 }
 

@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
+#include "tests/support/test_services.h"
 
 screen_script script;
 
@@ -27,14 +28,9 @@ aperture_entry entry_of(int type, double x_mm, double y_mm) {
 }
 
 void ViewerTest::SetUp() {
-  block_store_reset();
-  layer_table_reset();
-  layer_store_reset();
-  aperture_sets_reset();
-  far_table_reset();
-  heap_reset();
-  draw_settings_reset();
-  render_reset();
+  reset_all();
+  install_test_services();
+  messages_.attach();
   script = screen_script{};
   page();
 }
@@ -46,11 +42,10 @@ void ViewerTest::TearDown() {
     if (!image) continue;
     for (int p = 0; p < set_count(image); ++p) free_custom_image(aperture_entry_at(image, p));
   }
-  block_store_reset();
+  // The list images are the test's own: forgotten before the reset frees
+  // the data model's.
   aperture_sets_reset();
-  far_table_reset();
-  draw_settings_reset();
-  render_reset();
+  reset_all();
 }
 
 void ViewerTest::page(int type, double x1, double y1, double x2, double y2) {
@@ -130,7 +125,7 @@ void ViewerTest::scripted_screen() {
   s.panels_forget = []() { ++script.panels_forgotten; };
   s.cursor_hide = []() { ++script.cursor_hidden; };
   s.overlays_show = []() { ++script.overlays_shown; };
-  redraw_screen_install(&s);
+  redraw_screen_set_hook(&s);
 }
 
 long ViewerTest::pixels_of(int c) const {

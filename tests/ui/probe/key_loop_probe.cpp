@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "motarnex") == 0) key_program_set(KEY_PROGRAM_MOTARNEX);
   pointer_init();
   break_install();
-  display_keystroke_hook_install(record_open, key_program() == KEY_PROGRAM_MOTARNEX);
+  display_keystroke_set_hook(record_open, key_program() == KEY_PROGRAM_MOTARNEX);
   display_parse_options(argc, argv);
   video_set_text(25);
   for (;;) {

@@ -1,0 +1,39 @@
+// The viewer's service installer.
+#include "frame/viewer_services.h"
+
+#include "data/data_library.h"
+#include "readers/read_input.h"
+#include "readers/readers_library.h"
+#include "ui/key_break.h"
+#include "ui/key_reader.h"
+#include "ui/ui_services.h"
+#include "viewer/draw_settings.h"
+#include "viewer/viewer_library.h"
+
+namespace {
+
+int key_pressed() {
+  if (!key_available()) return 0;
+  key_read();
+  return 1;
+}
+
+int break_pending() { return break_count.exchange(0) != 0 ? 1 : 0; }
+
+}  // namespace
+
+std::vector<service_hook> install_viewer_services() {
+  std::vector<service_hook> hooks = install_toolkit_services(KEY_PROGRAM_MOTARNEX);
+  const std::vector<service_hook> above =
+      service_hooks_of({data_hooks(), readers_hooks(), viewer_hooks()});
+  service_hooks_remove(above);
+  hooks.insert(hooks.end(), above.begin(), above.end());
+  read_key_check_set_hook(key_pressed);
+  service_hook_installed(hooks, "read_key_check_set_hook");
+  redraw_screen screen{};
+  screen.wait_key = key_read;
+  screen.break_pending = break_pending;
+  redraw_screen_set_hook(&screen);
+  service_hook_installed(hooks, "redraw_screen_set_hook");
+  return hooks;
+}

@@ -1,0 +1,13 @@
+// The output library's reset and its upward hooks.
+#include "output/output_library.h"
+
+#include "output/copy_layers.h"
+
+void output_reset() { copy_layers_reset(); }
+
+std::vector<service_hook> output_hooks() {
+  return {
+      {"copy_break_set_hook", copy_break_hook_is_set,
+       [] { copy_break_set_hook(nullptr); }, HOOK_BATCH},
+  };
+}

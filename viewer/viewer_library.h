@@ -1,0 +1,15 @@
+// The reset of the viewer library: drawing settings (with the redraw's
+// screen hook) and the render context back to their state at start. For
+// tests and for harnesses that draw again and again in one process.
+#pragma once
+
+#include <vector>
+
+#include "platform/service_hook.h"
+
+void viewer_reset();
+
+// Every upward hook of the library, each with its batch use: HOOK_BATCH
+// (removed, the batch behaviour) or HOOK_LIBRARY (the library sets it while
+// in use). A program's installer starts from these rows.
+std::vector<service_hook> viewer_hooks();
