@@ -8,7 +8,9 @@
 #include "data/layer_paths.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "readers/excellon_header.h"
 #include "readers/find_aperture.h"
+#include "readers/format_sniff.h"
 #include "readers/gerber_parser.h"
 #include "readers/hpgl_reader.h"
 #include "readers/read_errors.h"
@@ -48,7 +50,8 @@ int settle_aperture_set(int layer) {
     l.aperture_set = 0;
   }
   reading.set = l.aperture_set;
-  if (!aperture_set(reading.set)) {
+  // A drill file with its own tool sizes makes the rack it needs.
+  if (!aperture_set(reading.set) && !(reading.nc_data && sniff_defines_tools(layer_path(layer).c_str()))) {
     if (reading.nc_data) {
       message_error("No drill rack loaded");
     } else {
@@ -118,11 +121,13 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   input_show_progress();
 
   int completed = 1;
+  excellon_begin_file();
   if (input_file_length() > 0) {
     completed = info->parse();
   } else {
     input_close();
   }
+  excellon_end_file();
   read_errors_end_file();
 
   int result = 1;
@@ -179,4 +184,5 @@ void reading_reset() {
   token_reset();
   word_address_reset();
   find_aperture_reset();
+  excellon_reset();
 }
