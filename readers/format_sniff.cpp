@@ -52,6 +52,10 @@ struct evidence {
   int hpgl_hits = 0;
   int hpgl_misses = 0;
   int hpgl_first = 0;      // the first instruction is one of HP-GL's
+  // The file begins as its format does (a mail or a note that quotes a
+  // few blocks of data is no data file).
+  int gerber_first = 0;
+  int excellon_first = 0;
 };
 
 // Not text: a NUL, or more than one byte in fifty that no text file holds
@@ -71,6 +75,7 @@ bool looks_binary(const uint8_t* b, size_t n) {
 void count_gerber(const std::string& t, evidence* e) {
   size_t i = 0;
   const size_t n = t.size();
+  bool other = false;  // something else came before the first Gerber block
   while (i < n) {
     if (t[i] == '%') {
       size_t close = t.find('%', i + 1);
@@ -78,8 +83,12 @@ void count_gerber(const std::string& t, evidence* e) {
       if (i + 2 < n && listed(PARAMETER_CODES, t[i + 1], t[i + 2])) {
         size_t last = close;
         while (last > i && std::isspace(static_cast<unsigned char>(t[last - 1]))) --last;
-        if (last > i && t[last - 1] == '*') ++e->parameters;
+        if (last > i && t[last - 1] == '*') {
+          if (!e->parameters && !e->gerber_blocks && !other) e->gerber_first = 1;
+          ++e->parameters;
+        }
       }
+      if (!e->parameters && !e->gerber_blocks) other = true;
       i = close + 1;
       continue;
     }
@@ -94,7 +103,9 @@ void count_gerber(const std::string& t, evidence* e) {
     size_t first = block.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) continue;
     block.erase(0, first);
+    const bool before_any = !e->parameters && !e->gerber_blocks && !other;
     if (block.rfind("G04", 0) == 0) {
+      if (before_any) e->gerber_first = 1;
       ++e->gerber_blocks;
       continue;
     }
@@ -109,7 +120,12 @@ void count_gerber(const std::string& t, evidence* e) {
         words = false;
       }
     }
-    if (words && word) ++e->gerber_blocks;
+    if (words && word) {
+      if (before_any) e->gerber_first = 1;
+      ++e->gerber_blocks;
+    } else if (before_any) {
+      other = true;
+    }
   }
 }
 
@@ -146,6 +162,7 @@ bool coordinate_line(const std::string& l) {
 
 void count_excellon(const std::string& t, evidence* e) {
   size_t i = 0;
+  bool first = true;
   while (i < t.size()) {
     size_t end = t.find('\n', i);
     if (end == std::string::npos) end = t.size();
@@ -155,7 +172,14 @@ void count_excellon(const std::string& t, evidence* e) {
       if (!std::isspace(c)) l += static_cast<char>(std::toupper(c));
     }
     i = end + 1;
-    if (l.empty() || l.find('*') != std::string::npos) continue;
+    if (l.empty()) continue;
+    if (first) {
+      first = false;
+      e->excellon_first = l[0] == ';' || l[0] == '%' || l[0] == 'M' || l[0] == 'G' ||
+                          l[0] == 'T' || l[0] == 'X' || l[0] == 'Y' || l[0] == '(' ||
+                          l.rfind("INCH", 0) == 0 || l.rfind("METRIC", 0) == 0;
+    }
+    if (l.find('*') != std::string::npos) continue;
     if (l == "M48" || l.rfind("INCH,", 0) == 0 || l.rfind("METRIC,", 0) == 0 || l == "INCH" ||
         l == "METRIC") {
       ++e->excellon_strong;
@@ -237,13 +261,14 @@ sniff_result sniff_bytes(const uint8_t* bytes, size_t size) {
   count_gerber(t, &e);
   count_excellon(t, &e);
   count_hpgl(t, &e);
-  if (e.parameters >= 2 || (e.parameters == 1 && e.gerber_blocks >= 1)) {
+  if (e.gerber_first && (e.parameters >= 2 || (e.parameters == 1 && e.gerber_blocks >= 1))) {
     r.format = SNIFF_GERBER_X;
-  } else if (e.excellon_strong >= 1 && e.excellon_strong + e.excellon_weak > e.gerber_blocks) {
+  } else if (e.excellon_first && e.excellon_strong >= 1 &&
+             e.excellon_strong + e.excellon_weak > e.gerber_blocks) {
     r.format = SNIFF_EXCELLON;
-  } else if (e.gerber_blocks >= 2 && e.gerber_blocks >= e.excellon_weak) {
+  } else if (e.gerber_first && e.gerber_blocks >= 2 && e.gerber_blocks >= e.excellon_weak) {
     r.format = SNIFF_GERBER_D;
-  } else if (e.excellon_coordinates >= 2 && e.excellon_weak >= 3) {
+  } else if (e.excellon_first && e.excellon_coordinates >= 2 && e.excellon_weak >= 3) {
     r.format = SNIFF_EXCELLON;
   } else if (e.hpgl_first && e.hpgl_hits >= 3 && e.hpgl_hits >= 3 * e.hpgl_misses) {
     r.format = SNIFF_HPGL;

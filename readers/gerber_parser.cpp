@@ -348,6 +348,7 @@ int end_of_data(int code) {
   for (;;) {
     int t = next_token();
     if (t == TOKEN_END) return 1;
+    if (t == ';' && reading.nc_data && excellon_comment_line()) continue;
     if (is_block_end(t)) {
       read_errors_set_block(read_errors_block() + 1);
       input_mark_block_start();

@@ -19,6 +19,7 @@
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
 #include "gfx/graphics_device.h"
+#include "readers/format_sniff.h"
 #include "readers/read_framework.h"
 #include "core/block_store.h"
 #include "core/messages.h"
@@ -144,7 +145,20 @@ int main(int argc, char** argv) {
   // --stop-on-error: nothing after a file that cannot be read.
   bool stop = false;
   for (size_t i = 0; i < options.files.size() && !stop; ++i) {
-    const batch_file& f = options.files[i];
+    batch_file& f = options.files[i];
+    if (f.format == BATCH_FORMAT_AUTO || f.format == BATCH_FORMAT_UNGIVEN) {
+      const sniff_result sniffed = sniff_file(f.name.c_str());
+      const int told = sniffed_input_format(sniffed.format);
+      if (told >= 0) {
+        f.format = told;
+      } else if (f.format == BATCH_FORMAT_AUTO && sniffed.opened) {
+        message_error("not reading \"%s\": not Gerber, Excellon or HPGL data", f.name.c_str());
+        stop = options.stop_on_error;
+        continue;
+      } else {
+        f.format = FORMAT_GERBER;  // (a file not there: the reading says so)
+      }
+    }
     const bool nc = input_format_of(f.format)->nc != 0;
     if (nc ? rack_failed : list_failed) {
       message_error(nc ? "not reading \"%s\": the drill rack was not loaded from \"%s\""
