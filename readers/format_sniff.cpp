@@ -95,6 +95,9 @@ void count_gerber(const std::string& t, evidence* e) {
     size_t star = t.find_first_of("*%", i);
     if (star == std::string::npos) break;
     if (t[star] == '%') {
+      // Text before a parameter block that no "*" ends.
+      if (t.find_first_not_of(" \t\r\n", i) < star && !e->parameters && !e->gerber_blocks)
+        other = true;
       i = star;
       continue;
     }
@@ -212,9 +215,19 @@ void count_hpgl(const std::string& t, evidence* e) {
       continue;
     }
     if (c == 0x1b) {
+      // "ESC . c" with parameters up to ":" (or none); "ESC % ..." up to
+      // its closing letter.
       size_t k = i + 1;
-      while (k < n && k < i + 24 && t[k] != ':' && !(k > i + 2 && std::isalpha(static_cast<unsigned char>(t[k])))) ++k;
-      i = k + 1;
+      if (k < n && t[k] == '.') {
+        k += 2;
+        size_t p = k;
+        while (p < n && (digit(t[p]) || t[p] == ';')) ++p;
+        if (p < n && t[p] == ':') k = p + 1;
+      } else {
+        while (k < n && k < i + 16 && !upper(t[k])) ++k;
+        ++k;
+      }
+      i = k;
       continue;
     }
     ++seen;
