@@ -135,16 +135,10 @@ void count_gerber(const std::string& t, evidence* e) {
 // A "T<n>" line with words after it, one of them C with a number.
 bool tool_size_line(const std::string& l) {
   if (l.size() < 2 || l[0] != 'T' || !digit(l[1])) return false;
-  size_t k = 1;
-  while (k < l.size() && digit(l[k])) ++k;
   bool size = false;
-  while (k < l.size()) {
-    char letter = l[k++];
-    if (!upper(letter)) return false;
-    size_t start = k;
-    while (k < l.size() && (digit(l[k]) || l[k] == '.' || l[k] == '-' || l[k] == '+')) ++k;
-    if (k == start) return false;
-    if (letter == 'C') size = true;
+  for (size_t k = 2; k < l.size(); ++k) {
+    if (!upper(l[k]) && !digit(l[k]) && !std::strchr(".+-", l[k])) return false;
+    if (l[k] == 'C' && k + 1 < l.size() && (digit(l[k + 1]) || l[k + 1] == '.')) size = true;
   }
   return size;
 }
