@@ -3,6 +3,7 @@
 // the rack, T0, comment lines, and header lines no reading can use.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/drill_rack.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "readers/format_sniff.h"
 #include "readers/read_framework.h"
 #include "tests/readers/reader_fixture.h"
 
@@ -262,6 +264,51 @@ TEST_F(ExcellonTest, SizesOtherLayersDrawWithStay) {
                                    "L2.GBR block 7: T1 - T02 of this file is drawn with drill "
                                    "T04 of the rack"}));
   EXPECT_STREQ(drill_rack_name(), "L1.RCK");
+}
+
+// Headers cut, spliced and salted with random bytes, read into two layers
+// that share the rack, under random definitions and answers: every file
+// ends with a result, and the definition is the one it started as.
+TEST_F(ExcellonTest, SplicedHeadersEndCleanly) {
+  const char* const pieces[] = {
+      "M48\n", "%\n", "M95\n", "INCH", "METRIC", ",LZ", ",TZ", ",000.000", ",00.0000",
+      ",0000000000000000000.0", "\n", "\r\n", "T", "T0", "T1", "T254", "T255", "T99999999999",
+      "C", "C0.8", "C.035", "C-1", "C99999999999999999999", "C1e9", "F200", "S3000", "B", "Z+0.1",
+      ";", "; A comment with T9 and X9Y9", ";FILE_FORMAT=", "2:4", "99:99", ":", "ICI", ",ON",
+      ",OFF", "G90", "G91", "G85", "M71", "M72", "FMAT,1", "FMAT,2", "VER,1", "X", "Y", "X1000",
+      "Y-250", "X1.5", "Y.", "M30", "M15", "M16", "G00", "G01", "R5", " ", "\x07", "\xff",
+  };
+  std::mt19937 rng(20261231);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    const int layer = round % 2;
+    release_layer_storage(layer);
+    if (round % 7 == 0) {
+      for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
+      drill_rack_reset();
+    }
+    layer_table[layer].aperture_set = RACK_SET;
+    std::string data;
+    for (size_t i = rng() % 50; i > 0; --i) {
+      if (rng() % 6 == 0) {
+        for (unsigned n = rng() % 12; n > 0; --n) data += static_cast<char>(rng());
+      } else {
+        data += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+      }
+    }
+    plotter_definition d = definition(static_cast<int>(rng() % 7), static_cast<int>(rng() % 7),
+                                      static_cast<int>(rng() % 4), static_cast<int>(rng() % 2));
+    d.abs_inc = static_cast<uint8_t>(rng() % 2);
+    d.modal_tool_peck = static_cast<uint8_t>(rng() % 2);
+    std::vector<int> answers;
+    for (int i = 0; i < 10; ++i) answers.push_back(static_cast<int>(rng() % 3) - 1);
+    message_capture capture(answers, 1);
+    int result = read(data, d, layer, rng() % 3 ? FORMAT_DRILL : FORMAT_ROUT);
+    EXPECT_TRUE(result >= -1 && result <= 1) << result;
+    EXPECT_TRUE(plotter_definition_same(pdf_, d));
+    EXPECT_LE(drill_rack_count(), RACK_MAX);
+    sniff_bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+  }
 }
 
 }  // namespace
