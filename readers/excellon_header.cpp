@@ -283,7 +283,8 @@ bool take_own_position(int position, int32_t nm) {
       if (claimed_by_file(position) || rack_used_by_other_layers()) return false;
       if (!excellon.reported_replaced) {
         excellon.reported_replaced = 1;
-        report_read_error(READ_ERROR_ORDINARY, "drill rack sizes replaced by the file's tool sizes");
+        report_read_error(READ_ERROR_ORDINARY,
+                          "drill rack sizes replaced by the file's tool sizes");
       }
     }
   } else if (!rack_holds(position + 1)) {

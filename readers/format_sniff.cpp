@@ -186,7 +186,8 @@ void count_excellon(const std::string& t, evidence* e) {
     } else if (coordinate_line(l)) {
       ++e->excellon_weak;
       ++e->excellon_coordinates;
-    } else if (l[0] == 'T' && l.size() > 1 && l.find_first_not_of("0123456789", 1) == std::string::npos) {
+    } else if (l[0] == 'T' && l.size() > 1 &&
+               l.find_first_not_of("0123456789", 1) == std::string::npos) {
       ++e->excellon_weak;
     } else if (l == "M30" || l == "M95" || l == "%" || l == "G90" || l == "G05" || l == "M71" ||
                l == "M72") {
@@ -235,10 +236,10 @@ void count_hpgl(const std::string& t, evidence* e) {
       } else {
         while (k < n && (digit(t[k]) || std::strchr("+-., \t", t[k]))) ++k;
         // Parameters end at ";", a line end or the next instruction.
-        if (k < n && !std::strchr(";\r\n", t[k]) &&
-            !(k + 1 < n && upper(static_cast<char>(std::toupper(static_cast<unsigned char>(t[k])))) &&
-              std::isalpha(static_cast<unsigned char>(t[k + 1]))))
-          hit = false;
+        const bool next_instruction = k + 1 < n &&
+                                      std::isalpha(static_cast<unsigned char>(t[k])) &&
+                                      std::isalpha(static_cast<unsigned char>(t[k + 1]));
+        if (k < n && !std::strchr(";\r\n", t[k]) && !next_instruction) hit = false;
       }
     }
     if (hit) {

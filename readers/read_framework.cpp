@@ -51,7 +51,9 @@ int settle_aperture_set(int layer) {
   }
   reading.set = l.aperture_set;
   // A drill file with its own tool sizes makes the rack it needs.
-  if (!aperture_set(reading.set) && !(reading.nc_data && sniff_defines_tools(layer_path(layer).c_str()))) {
+  const bool file_has_sizes = reading.nc_data && !aperture_set(reading.set) &&
+                              sniff_defines_tools(layer_path(layer).c_str());
+  if (!aperture_set(reading.set) && !file_has_sizes) {
     if (reading.nc_data) {
       message_error("No drill rack loaded");
     } else {

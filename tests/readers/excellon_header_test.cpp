@@ -73,7 +73,8 @@ std::string at(int block, const std::string& text, const std::string& message) {
 
 TEST_F(ExcellonTest, TheHeaderSaysHowNumbersAreWritten) {
   const Case cases[] = {
-      {"inch, trailing zeros kept (TZ), 2.4 digits", "M48\nINCH,TZ\nT1C0.04\n%\nT1\nX12345Y6789\nM30\n",
+      {"inch, trailing zeros kept (TZ), 2.4 digits",
+       "M48\nINCH,TZ\nT1C0.04\n%\nT1\nX12345Y6789\nM30\n",
        {"L1 pad 00 0 31356300 17244060"}, {1016000}, {at(4, "%", SWITCHING)}},
       {"inch, leading zeros kept (LZ)", "M48\nINCH,LZ\nT1C0.04\n%\nT1\nX12345Y6789\nM30\n",
        {"L1 pad 00 0 313563000 1724406000"}, {1016000}, {at(4, "%", SWITCHING)}},
@@ -104,7 +105,8 @@ TEST_F(ExcellonTest, TheHeaderSaysHowNumbersAreWritten) {
        {at(6, "%", SWITCHING)}},
       {"G91 in the header", "M48\nMETRIC,TZ\nG91\nT1C1\n%\nT1\nX1000\nX1000\n",
        {"L1 pad 00 0 1000000 0", "L1 pad 00 0 2000000 0"}, {1000000}, {at(5, "%", SWITCHING)}},
-      {"G90 in the header where the definition is incremental", "M48\nG90\nT1C1\n%\nT1\nX1000\nX1000\n",
+      {"G90 in the header where the definition is incremental",
+       "M48\nG90\nT1C1\n%\nT1\nX1000\nX1000\n",
        {"L1 pad 00 0 1000 0", "L1 pad 00 0 1000 0"}, {1000000}, {at(4, "%", SWITCHING)}, 0,
        [] {
          plotter_definition d = nm();
@@ -156,7 +158,8 @@ TEST_F(ExcellonTest, ToolSizes) {
        {at(4, "%", SWITCHING), at(8, "X2Y2", "no tool selected - not drawn")}},
       {"T0 with a size is a tool of its own", "M48\nMETRIC\nT0C0.15\nT1C1\n%\nT0\nX1Y1\nT1\nX2Y2\n",
        {"L1 pad 00 1 1000 1000", "L1 pad 00 0 2000 2000"}, {1000000, 150000},
-       {at(5, "%", SWITCHING), at(6, "T0", "T00 of this file is drawn with drill T02 of the rack")}},
+       {at(5, "%", SWITCHING),
+        at(6, "T0", "T00 of this file is drawn with drill T02 of the rack")}},
       {"T0 of a file without a header keeps the tool", "T1C0.5\nX1Y1\nT0\nX2Y2\n",
        {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}, {500000}},
   };
@@ -212,7 +215,9 @@ TEST_F(ExcellonTest, HostileHeaderLines) {
       {"ten decimals", "M48\nMETRIC,TZ,0.0000000000\n%\n", {}, {100000},
        {at(3, "%", "format 1.10 cannot be read - Precision must be 0-9")}, 1},
       {"a comment's digits beyond any reading", "M48\n;FILE_FORMAT=99:99\nINCH\n%\n", {}, {100000},
-       {at(4, "%", "format 99.99 cannot be read - Precision must be 0-9"), at(4, "%", SWITCHING)}, 1},
+       {at(4, "%", "format 99.99 cannot be read - Precision must be 0-9"),
+        at(4, "%", SWITCHING)},
+       1},
       {"a comment's digits garbled", "M48\n;FILE_FORMAT=a:b\n;FILE_FORMAT=4:\n;FILE_FORMAT=\n%\n",
        {}, {100000}, {}, 1},
       {"a word of units no one knows", "M48\nINCHES\n%\n", {}, {100000},

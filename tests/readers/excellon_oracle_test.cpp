@@ -47,7 +47,9 @@ std::vector<hole> gerbv_holes(const std::string& text) {
   std::string c;
   while (std::getline(commands, c, '*')) {
     // A piece may begin with the "%" that closed the block before it.
-    while (!c.empty() && (std::isspace(static_cast<unsigned char>(c[0])) || c[0] == '%')) c.erase(0, 1);
+    while (!c.empty() && (std::isspace(static_cast<unsigned char>(c[0])) || c[0] == '%')) {
+      c.erase(0, 1);
+    }
     if (c.rfind("ADD", 0) == 0) {
       int code = std::atoi(c.c_str() + 3);
       size_t comma = c.find("C,");
@@ -196,7 +198,8 @@ TEST_F(ExcellonOracle, TheSameHolesAsGerbv) {
     for (const hole& w : want) {
       bool found = false;
       for (size_t k = 0; k < got.size() && !found; ++k) {
-        if (used[k] || std::labs(got[k].x - w.x) > near || std::labs(got[k].y - w.y) > near) continue;
+        if (used[k] || std::labs(got[k].x - w.x) > near || std::labs(got[k].y - w.y) > near)
+          continue;
         used[k] = true;
         found = true;
         // gerbv writes sizes to 0.0001" (2540 nm).
