@@ -105,6 +105,10 @@ int rack_remove_drill(int position);
 // `value` in the rack's units; stored (rounded to whole nanometres) only
 // when it differs from the shown value by at least 0.0001. 1 changed.
 int rack_set_diameter(int position, double value);
+// A diameter in nanometres, as a data file gives it (no rounding to the
+// rack's units), with `units` as the entry's units. 1 changed, 0 the same
+// diameter, a position out of range or a negative size.
+int rack_put_diameter(int position, int32_t nm, int units);
 // Sets or clears the invisible mark of each listed position (out-of-range
 // ones are skipped). Returns how many changed.
 int rack_set_invisible(const int* positions, int n, int invisible);

@@ -111,6 +111,17 @@ int rack_set_diameter(int position, double value) {
   return 1;
 }
 
+int rack_put_diameter(int position, int32_t nm, int units) {
+  uint8_t* rack = drill_rack();
+  if (!position_valid(rack, position) || nm < 0) return 0;
+  uint8_t* e = rack_entry_at(rack, position);
+  if (get_i32(e + RKE_DIAMETER) == nm) return 0;
+  put_i32(e + RKE_DIAMETER, nm);
+  e[RKE_UNITS] = static_cast<uint8_t>(units);
+  rack_mark_changed(1);
+  return 1;
+}
+
 int rack_is_invisible(int position) {
   const uint8_t* rack = drill_rack();
   if (!position_valid(rack, position)) return 0;

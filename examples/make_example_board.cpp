@@ -333,8 +333,10 @@ bool x_header(const std::vector<std::vector<uint8_t>>& caps, std::string* out) {
 
 const double DRILLS_MM[] = {0.8, 1.0, 3.2};
 
+// Millimetres in 3.3 digits with the leading zeros left out (TZ: the
+// trailing ones are kept), as the definition reads them.
 std::string drill_file() {
-  std::string t = "M48\nMETRIC,LZ\nT01C0.800\nT02C1.000\nT03C3.200\n%\n";
+  std::string t = "M48\nMETRIC,TZ\nT01C0.800\nT02C1.000\nT03C3.200\n%\n";
   t += "T1\n";
   for (int k = 0; k < 4; ++k) t += "X" + std::to_string(6000 + 2540 * k) + "Y10000\n";
   for (int k = 0; k < 4; ++k) t += "X" + std::to_string(6000 + 2540 * k) + "Y17620\n";

@@ -7,6 +7,7 @@
 #include "data/aperture_sets.h"
 #include "data/layer_store.h"
 #include "data/units.h"
+#include "readers/excellon_header.h"
 #include "readers/find_aperture.h"
 #include "readers/gerber_parser.h"
 #include "readers/nc_paths.h"
@@ -240,7 +241,8 @@ int scaled_number(int has_number, int trailing, int64_t* nm) {
   *nm = 0;
   if (!has_number) return 1;
   if (token.decimal) {
-    double d = token.decimal_value * wa.scale_value;
+    double per_unit = excellon_decimal_scale();
+    double d = token.decimal_value * (per_unit > 0 ? per_unit : wa.scale_value);
     if (!(std::fabs(d) < static_cast<double>(VALUE_LIMIT))) return 0;
     *nm = round_half_away(d);
     return 1;

@@ -7,6 +7,7 @@
 
 #include "data/aperture_sets.h"
 #include "data/layer_table.h"
+#include "readers/excellon_header.h"
 #include "readers/find_aperture.h"
 #include "readers/nc_paths.h"
 #include "readers/quest_words.h"
@@ -323,6 +324,7 @@ int m_code_word() {
       skip_to_line_end();
       break;
     case 48:
+      if (reading.nc_data) return excellon_header();
       report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
       skip_through('%');
       break;
@@ -344,6 +346,7 @@ int m_code_word() {
     case 71:
     case 72:
       if (reading.nc_data) {
+        if (excellon_units_word(code)) break;
         wa.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
       } else {
         report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
@@ -374,6 +377,7 @@ int end_of_data(int code) {
   for (;;) {
     int t = next_token();
     if (t == TOKEN_END) return 1;
+    if (t == ';' && reading.nc_data && excellon_comment_line()) continue;
     if (is_block_end(t)) {
       read_errors_set_block(read_errors_block() + 1);
       input_mark_block_start();
@@ -512,6 +516,13 @@ void t_word() {
   }
   int64_t tool = token.value;  // as read: find_aperture checks its range
   if (reading.rout_mode) wa.exposure = EXPOSE_OFF;
+  int defined = excellon_tool_word(tool);
+  if (defined >= 0 || defined == EXCELLON_NO_TOOL) {
+    wa.aperture = defined >= 0 ? defined : -1;
+    wa.aperture_code = static_cast<int>(tool);
+    if (defined < 0) wa.pending = 0;
+    return;
+  }
   if (tool == 0) {
     wa.pending = 0;
     return;
@@ -652,6 +663,7 @@ int parse_file_blocks() {
     }
     if (t == TOKEN_NUMBER) continue;  // a number without its letter
     if (is_block_end(t)) {
+      if (t == ';' && reading.nc_data && excellon_comment_line()) continue;
       end_block(t);
       continue;
     }

@@ -8,7 +8,9 @@
 #include "data/layer_paths.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "readers/excellon_header.h"
 #include "readers/find_aperture.h"
+#include "readers/format_sniff.h"
 #include "readers/gerber_parser.h"
 #include "readers/hpgl_reader.h"
 #include "readers/read_completeness.h"
@@ -50,11 +52,16 @@ int settle_aperture_set(int layer) {
     l.aperture_set = 0;
   }
   reading.set = l.aperture_set;
+  // RS-274-X data that define their apertures bring their own list; a
+  // drill file with its own tool sizes makes the rack it needs.
   if (!aperture_set(reading.set)) {
-    // RS-274-X data that define their apertures bring their own list.
     if (reading.format == FORMAT_GERBER &&
         rs274x_file_defines_apertures(layer_path(layer).c_str()))
       return 1;
+  }
+  const bool file_has_sizes = reading.nc_data && !aperture_set(reading.set) &&
+                              sniff_defines_tools(layer_path(layer).c_str());
+  if (!aperture_set(reading.set) && !file_has_sizes) {
     if (reading.nc_data) {
       message_error("No drill rack loaded");
     } else {
@@ -126,11 +133,13 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   input_show_progress();
 
   int completed = 1;
+  excellon_begin_file();
   if (input_file_length() > 0) {
     completed = info->parse();
   } else {
     input_close();
   }
+  excellon_end_file();
   read_errors_end_file();
 
   int result = 1;
@@ -199,4 +208,5 @@ void reading_reset() {
   find_aperture_reset();
   reading_completeness_reset();
   rs274x_reset();
+  excellon_reset();
 }

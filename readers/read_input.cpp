@@ -298,6 +298,8 @@ int buffered_at(int64_t at) {
 
 }  // namespace
 
+int input_buffered_at(int64_t at) { return buffered_at(at); }
+
 void input_block_text(char* out, size_t max, const char* end_chars, int* unprintable) {
   *unprintable = -1;
   int64_t at = input.block_start;

@@ -94,6 +94,14 @@ inline void push_back(int c) {
 inline void input_mark_block_start() {
   input.block_start = input.base + static_cast<int64_t>(input.pos) - input.pushed;
 }
+// The translated character at file offset `at` while the buffers still
+// hold it (the chunk being read and the one before it), else -1.
+int input_buffered_at(int64_t at);
+// File offset of the next character to be read (pushed-back ones counted
+// as not yet read).
+inline int64_t input_offset() {
+  return input.base + static_cast<int64_t>(input.pos) - input.pushed;
+}
 // The text of the current block for messages: from its start, leading
 // end-of-block characters and line feeds skipped, up to and including its
 // end-of-block character (a line feed ending it is not shown), at most `max`

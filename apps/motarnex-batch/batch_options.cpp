@@ -13,7 +13,10 @@
 const char* const BATCH_USAGE =
     "usage: motarnex-batch [options] FILE...\n"
     "  each FILE is read into the next layer, 1, 2, ...\n"
-    "  --format NAME   gerber (default), drill, rout, hpgl or quest; for the files after it\n"
+    "  --format NAME   auto, gerber, drill, rout, hpgl or quest; for the files after it\n"
+    "                  auto: each file's first blocks tell Gerber (RS-274-X or -D),\n"
+    "                  Excellon drill data or HPGL, and a file they do not is not read;\n"
+    "                  without --format the same, but such a file is read as Gerber\n"
     "  --pdf FILE.PDF  plotter definition for the files after it (default: the defaults);\n"
     "                  each file starts from the definition as loaded\n"
     "  --apr FILE.APR  aperture list A; photoplot and HPGL layers use list A\n"
@@ -75,7 +78,7 @@ struct format_name {
 };
 constexpr format_name FORMAT_NAMES[] = {
     {"gerber", FORMAT_GERBER}, {"drill", FORMAT_DRILL}, {"rout", FORMAT_ROUT},
-    {"hpgl", FORMAT_HPGL},     {"quest", FORMAT_QUEST},
+    {"hpgl", FORMAT_HPGL},     {"quest", FORMAT_QUEST},   {"auto", BATCH_FORMAT_AUTO},
 };
 
 enum option_kind {
@@ -124,7 +127,7 @@ bool parse_window(const char* text, double* w) {
 }  // namespace
 
 int parse_batch_options(int argc, char** argv, batch_options* o, std::string* error) {
-  int format = FORMAT_GERBER;
+  int format = BATCH_FORMAT_UNGIVEN;
   std::string pdf;
   hpgl_settings_record hpgl;
   bool options_done = false;
@@ -156,15 +159,15 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
     }
     switch (row->kind) {
       case OPT_FORMAT: {
-        int found = -1;
+        int found = -2;
         for (const format_name& f : FORMAT_NAMES) {
           if (strcasecmp(value, f.option) == 0) found = f.format;
         }
-        if (found < 0) {
+        if (found == -2) {
           *error = std::string("unknown format ") + value;
           return 0;
         }
-        if (found != FORMAT_HPGL && !input_format_of(found)->parse) {
+        if (found >= 0 && found != FORMAT_HPGL && !input_format_of(found)->parse) {
           *error = std::string("no reader for ") + input_format_of(found)->name + " data";
           return 0;
         }

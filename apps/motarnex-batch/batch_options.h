@@ -8,9 +8,15 @@
 #include "apps/motarnex-batch/batch_output.h"
 #include "readers/hpgl_settings.h"
 
+// --format auto: the format is told from the file's first blocks, and a
+// file they tell nothing of is not read. Without --format the same, except
+// that such a file is read as Gerber (as before formats were told).
+inline constexpr int BATCH_FORMAT_AUTO = -1;
+inline constexpr int BATCH_FORMAT_UNGIVEN = -2;
+
 struct batch_file {
   std::string name;
-  int format;           // input_format
+  int format;           // input_format, BATCH_FORMAT_AUTO or BATCH_FORMAT_UNGIVEN
   std::string pdf;      // "" for the definition defaults
   hpgl_settings_record hpgl;  // HPGL: the reading dialog's settings
 };

@@ -21,6 +21,7 @@
 #include "data/plotter_definition.h"
 #include "gfx/graphics_device.h"
 #include "readers/read_completeness.h"
+#include "readers/format_sniff.h"
 #include "readers/read_framework.h"
 #include "readers/rs274x.h"
 #include "data/aperture_sets.h"
@@ -186,7 +187,20 @@ int run_batch(const batch_options& run_options) {
   bool stop = false;
   int own_lists = 0;
   for (size_t i = 0; i < options.files.size() && !stop; ++i) {
-    const batch_file& f = options.files[i];
+    batch_file& f = options.files[i];
+    if (f.format == BATCH_FORMAT_AUTO || f.format == BATCH_FORMAT_UNGIVEN) {
+      const sniff_result sniffed = sniff_file(f.name.c_str());
+      const int told = sniffed_input_format(sniffed.format);
+      if (told >= 0) {
+        f.format = told;
+      } else if (f.format == BATCH_FORMAT_AUTO && sniffed.opened) {
+        message_error("not reading \"%s\": not Gerber, Excellon or HPGL data", f.name.c_str());
+        stop = options.stop_on_error;
+        continue;
+      } else {
+        f.format = FORMAT_GERBER;  // (a file not there: the reading says so)
+      }
+    }
     const bool nc = input_format_of(f.format)->nc != 0;
     if (nc ? rack_failed : list_failed) {
       message_error(nc ? "not reading \"%s\": the drill rack was not loaded from \"%s\""

@@ -116,6 +116,47 @@ TEST_F(BatchTest, FormatOptionsApplyToTheFilesAfterThem) {
   EXPECT_EQ(o.out, "L1 pad 00 0 25400 25400\nL2 pad 00 0 1 1\n");
 }
 
+// Without --format, and with --format auto, each file is read as its first
+// blocks tell; --format auto refuses a file they tell nothing of, no
+// --format reads it as Gerber (as before formats were told).
+TEST_F(BatchTest, FormatsToldByTheFiles) {
+  write_apr("L.APR", {{10, 1, 1000}, {1, 1, 1000}});
+  tmp_.write("d.gbr", "D10*X1Y1D03*X2Y2D03*");
+  tmp_.write("x.gbr", "%FSLAX23Y23*%\n%MOIN*%\nD10*X1Y1D03*\n");
+  tmp_.write("h.plt", "IN;SP1;PU0,0;PD1000,0;PU;");
+  tmp_.write("e.drl", "M48\nMETRIC,TZ\nT1C0.8\n%\nT1\nX1000Y2000\nM30\n");
+  tmp_.write("note.txt", "A note, not data.\n");
+  struct Case {
+    const char* args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"d.gbr", 0, "L1 pad 00 0 25400 25400\nL1 pad 00 0 50800 50800\n", ""},
+      {"--format auto d.gbr x.gbr", 0,
+       "L1 pad 00 0 25400 25400\nL1 pad 00 0 50800 50800\nL2 pad 00 0 25400 25400\n", ""},
+      {"h.plt", 0, "L1 trace 00 0 0 0 25000000 0\n", ""},
+      {"e.drl", 0, "L1 pad 00 0 1000000 2000000\n",
+       "setting this layer to use aperture list T\n"
+       "e.drl block 4: % - switching to embedded data format\n"},
+      {"--format auto note.txt d.gbr", 1, "L2 pad 00 0 25400 25400\nL2 pad 00 0 50800 50800\n",
+       "not reading \"note.txt\": not Gerber, Excellon or HPGL data\n"},
+      {"note.txt", 0, "",
+       "note.txt block 1: A note, not data.  - Syntax error - proceeding\n"},
+      {"--format auto missing.gbr", 1, "", "cannot find file \"missing.gbr\"\n"},
+      // A format given is a format kept.
+      {"--format gerber h.plt", 1, "", "h.plt block 2: SP1; - Syntax error - proceeding\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    outcome o = run(std::string("--apr L.APR ") + c.args + " --dump -");
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err.substr(0, c.err.size()), c.err);
+  }
+}
+
 TEST_F(BatchTest, PartialReadsStillDump) {
   write_apr("L.APR", {{10, 1, 1000}});
   tmp_.write("bad.gbr", "D10*X1Y1D03*X99999999999Y0D03*");

@@ -54,10 +54,14 @@ class NcBatchTest : public testing::Test {
 };
 
 // An Excellon drill file as CAD systems write them: a header of tool sizes
-// (skipped; the rack has the sizes), 2.4 inch coordinates with leading zeros
-// left out, modal coordinates, a tool change and the end.
+// (the rack's), 2.4 inch coordinates with leading zeros left out (TZ),
+// modal coordinates, a tool change and the end.
 const char* const EXCELLON =
-    "M48\r\nINCH,LZ\r\nT1C0.0350\r\nT2C0.0400\r\n%\r\nG90\r\nG05\r\nT1\r\n"
+    "M48\r\nINCH,TZ\r\nT1C0.0350\r\nT2C0.0400\r\n%\r\nG90\r\nG05\r\nT1\r\n"
+    "X10000Y5000\r\nX12500\r\nY-2500\r\nT2\r\nX-3000Y1250\r\nM30\r\n";
+// The same with no size for T2 in its header.
+const char* const EXCELLON_WITHOUT_T2 =
+    "M48\r\nINCH,TZ\r\nT1C0.0350\r\n%\r\nG90\r\nG05\r\nT1\r\n"
     "X10000Y5000\r\nX12500\r\nY-2500\r\nT2\r\nX-3000Y1250\r\nM30\r\n";
 
 TEST_F(NcBatchTest, ExcellonDrillFileWithARack) {
@@ -71,7 +75,8 @@ TEST_F(NcBatchTest, ExcellonDrillFileWithARack) {
             "L1 pad 00 0 31750000 12700000\n"
             "L1 pad 00 0 31750000 -6350000\n"
             "L1 pad 00 1 -7620000 3175000\n");
-  EXPECT_EQ(o.err, "setting this layer to use aperture list T\nboard.drl block 1: M48  - skipping header info\n");
+  // The header says what the definition and the rack say: nothing to report.
+  EXPECT_EQ(o.err, "setting this layer to use aperture list T\n");
 }
 
 TEST_F(NcBatchTest, RoutFileIntoTracesAndArcs) {
@@ -92,10 +97,10 @@ TEST_F(NcBatchTest, RoutFileIntoTracesAndArcs) {
 TEST_F(NcBatchTest, MissingRackToolsAreAddedOnRequest) {
   write_pdf("INCH24.PDF", 2, 4, PDF_UNITS_INCH, PDF_ZERO_LEADING);
   write_rck("ONE.RCK", {889000});
-  tmp_.write("board.drl", EXCELLON);
+  tmp_.write("board.drl", EXCELLON_WITHOUT_T2);
   outcome refused = run("--format drill --pdf INCH24.PDF --rck ONE.RCK board.drl --dump -");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("board.drl block 8: T2  - Tool T02 is not in the drill rack"),
+  EXPECT_NE(refused.err.find("board.drl block 11: T2  - Tool T02 is not in the drill rack"),
             std::string::npos);
   outcome added = run("--add --format drill --pdf INCH24.PDF --rck ONE.RCK board.drl --dump -");
   EXPECT_EQ(added.status, 0);

@@ -60,7 +60,7 @@ TEST_F(NcHostileTest, MalformedFilesEndCleanly) {
       {"a negative tool number", "T-4\nX1Y1\n", FORMAT_DRILL, 0,
        {"L1.GBR block 1: T-4 - Tool T-4 is out of range (T1-T254)"}},
       {"a header without its end", "T1\nX1Y1\nM48\nX2Y2\nX3Y3\n", FORMAT_DRILL, 1,
-       {"L1.GBR block 3: M48 - skipping header info"}},
+       {"L1.GBR block 4: X2Y2 - header without its end (%) - data follow"}},
       {"a comment without its end", "T1\nX1Y1\n(X2Y2\nX3Y3\n", FORMAT_DRILL, 1, {}},
       {"a word cut off by the end of the file", "T1\nX1Y1\nX", FORMAT_DRILL, 1, {}},
       {"a tool word cut off", "T1\nX1Y1\nT", FORMAT_DRILL, 1,

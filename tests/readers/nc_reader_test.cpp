@@ -87,8 +87,11 @@ TEST_F(NcTest, DrillHoles) {
 
 TEST_F(NcTest, WordsReadAndIgnored) {
   const Case cases[] = {
-      {"header skipped to the percent sign", "M48\nINCH,LZ\nT1C0.035\nT2C0.04\n%\nT1\nX1Y1\nM30\n",
-       FORMAT_DRILL, nm(), {"L1 pad 00 0 1 1"}, {"L1.GBR block 1: M48 - skipping header info"}},
+      {"a header read to its percent sign: inch, 2.4 digits, trailing zeros left out",
+       "M48\nINCH,LZ\nT1C0.035\nT2C0.04\n%\nT1\nX1Y1\nM30\n", FORMAT_DRILL, nm(),
+       {"L1 pad 00 0 254000000 254000000"},
+       {"L1.GBR block 5: % - switching to embedded data format",
+        "L1.GBR block 6: T1 - drill rack sizes replaced by the file's tool sizes"}},
       {"spindle speed and feed", "T1S3000F200\nX1Y1\n", FORMAT_DRILL, nm(), {"L1 pad 00 0 1 1"}},
       {"dwell", "T1\nG04\nX1Y1\n", FORMAT_DRILL, nm(), {"L1 pad 00 0 1 1"}},
       {"comment in parentheses", "T1\n(X9Y9 drill here)X1Y1\n", FORMAT_DRILL, nm(),
