@@ -73,22 +73,22 @@ char code_letter(int code) { return code < 0 ? 'E' : 'D'; }
 
 // Whether the data can be checked against the aperture types at all.
 bool checking_types() {
-  return wa.flash_draw_check && !reading.nc_data && !reading.quest_data;
+  return wa.flash_draw_check && !reading_state.nc_data && !reading_state.quest_data;
 }
 
 int aperture_type_at(int position) {
-  const uint8_t* set = aperture_set(reading.set);
+  const uint8_t* set = aperture_set(reading_state.set);
   if (!set || set_is_rack(set) || position < 0 || position >= set_count(set)) return -1;
   return aperture_entry_at(set, position)[APE_TYPE] & APERTURE_TYPE_MASK;
 }
 
 bool store_trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (store_record(reading.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0)) return true;
+  if (store_record(reading_state.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0)) return true;
   return store_failed() != 0;
 }
 
 bool store_pad(int32_t x, int32_t y) {
-  if (store_record(reading.layer, x, y, 0, 0, wa.aperture, KIND_PADS, 0, 0)) return true;
+  if (store_record(reading_state.layer, x, y, 0, 0, wa.aperture, KIND_PADS, 0, 0)) return true;
   return store_failed() != 0;
 }
 
@@ -125,7 +125,7 @@ int store_arc_with_centre(int64_t cx, int64_t cy) {
     return 1;
   }
   bool cw = wa.interpolation == INTERP_CW;
-  if (!store_arc(reading.layer, static_cast<int32_t>(cx), static_cast<int32_t>(cy), wa.cur_x,
+  if (!store_arc(reading_state.layer, static_cast<int32_t>(cx), static_cast<int32_t>(cy), wa.cur_x,
                  wa.cur_y, wa.new_x, wa.new_y, wa.aperture, cw ? 1 : 0, 0, 0))
     return store_failed();
   return 1;
@@ -144,7 +144,7 @@ int execute_arc() {
     } else {
       quadrant_centre(&cx, &cy);
     }
-    if (reading.quest_data) quest_absolute_centre(&cx, &cy);
+    if (reading_state.quest_data) quest_absolute_centre(&cx, &cy);
     r1 = std::hypot(sx - static_cast<double>(cx), sy - static_cast<double>(cy));
     r2 = std::hypot(ex - static_cast<double>(cx), ey - static_cast<double>(cy));
   } else {
@@ -157,7 +157,7 @@ int execute_arc() {
   if (std::fabs(r1 - r2) >= 2 * wa.scale_value) {
     const unit_info& u = unit_of(wa.units == PDF_UNITS_MM ? UNIT_MM : UNIT_INCH);
     report_read_error(READ_ERROR_ORDINARY, "arc start/end radii mismatch = %.*f%s - adjusting center",
-                      plotter_precision(*reading.definition),
+                      plotter_precision(*reading_state.definition),
                       std::fabs(r1 - r2) / u.per_unit, u.suffix);
   }
   double h = std::hypot(ex - sx, ey - sy) / 2;
@@ -195,8 +195,8 @@ int execute_arc() {
 }
 
 int execute_draw() {
-  if (!reading.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading.set, wa.aperture)) {
-    aperture_settle_type(reading.set, wa.aperture, APT_DRAW);
+  if (!reading_state.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading_state.set, wa.aperture)) {
+    aperture_settle_type(reading_state.set, wa.aperture, APT_DRAW);
   }
   if (checking_types()) {
     int type = aperture_type_at(wa.aperture);
@@ -214,8 +214,8 @@ int execute_draw() {
 }
 
 int execute_flash() {
-  if (!reading.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading.set, wa.aperture)) {
-    aperture_settle_type(reading.set, wa.aperture, APT_ROUND);
+  if (!reading_state.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading_state.set, wa.aperture)) {
+    aperture_settle_type(reading_state.set, wa.aperture, APT_ROUND);
   }
   if (checking_types()) {
     int type = aperture_type_at(wa.aperture);
@@ -266,7 +266,7 @@ int scaled_number(int has_number, int trailing, int64_t* nm) {
 void report_nothing_selected() {
   // Drill and rout data select tools, not apertures.
   report_read_error(READ_ERROR_ORDINARY, "%s",
-                    reading.nc_data ? "no tool selected - not drawn"
+                    reading_state.nc_data ? "no tool selected - not drawn"
                                     : "no aperture selected - not drawn");
 }
 

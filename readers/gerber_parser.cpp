@@ -25,8 +25,8 @@ const char* const TXT_IGNORING_CODE = "ignoring code %c%02lld";
 const char* const TXT_SKIPPING_HEADER = "skipping header info";
 
 bool line_feed_ends_block() {
-  return reading.nc_data || reading.quest_data ||
-         reading.definition->character_set == PDF_CHARSET_EIA;
+  return reading_state.nc_data || reading_state.quest_data ||
+         reading_state.definition->character_set == PDF_CHARSET_EIA;
 }
 
 inline bool is_block_end(int c) {
@@ -66,11 +66,11 @@ void skip_to_block_end() {
 }
 
 void plotter_origin(int32_t* x, int32_t* y) {
-  const plotter_definition& d = *reading.definition;
+  const plotter_definition& d = *reading_state.definition;
   int64_t ox = d.x_offset, oy = d.y_offset;
   if (d.coordinates == PDF_COORDS_USER) {
-    ox += reading.run.user_origin_x;
-    oy += reading.run.user_origin_y;
+    ox += reading_state.run.user_origin_x;
+    oy += reading_state.run.user_origin_y;
   }
   auto clamp = [](int64_t v) {
     return static_cast<int32_t>(v > INT32_MAX - 10000 ? INT32_MAX - 10000
@@ -81,13 +81,13 @@ void plotter_origin(int32_t* x, int32_t* y) {
 }
 
 void set_scale() {
-  wa.scale = plotter_scale(*reading.definition, wa.units);
+  wa.scale = plotter_scale(*reading_state.definition, wa.units);
   wa.scale_value = reading_scale_value(wa.scale);
 }
 
 void set_token_modes() {
-  const plotter_definition& d = *reading.definition;
-  bool magtape = d.magtape_filter && !reading.nc_data && !reading.quest_data &&
+  const plotter_definition& d = *reading_state.definition;
+  bool magtape = d.magtape_filter && !reading_state.nc_data && !reading_state.quest_data &&
                  wa.text_mode == TEXT_OFF;
   token_setup(magtape ? 1 : 0, d.zero_suppression == PDF_ZERO_TRAILING ? 1 : 0,
               plotter_whole_digits(d) + plotter_precision(d));
@@ -98,7 +98,7 @@ void set_token_modes() {
 int last_block_end() { return line_feed_ends_block() ? '\n' : '*'; }
 
 void end_block(int c) {
-  if (c == '\n' && reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
+  if (c == '\n' && reading_state.nc_data && !reading_state.rout_mode) wa.exposure = EXPOSE_FLASH;
   if (!execute_block()) {
     wa.stop = 1;
     return;
@@ -125,7 +125,7 @@ void interpolation(int mode) {
     return;
   }
   wa.interpolation = mode;
-  if (reading.nc_data && !reading.definition->nc_draw_suppression) wa.exposure = EXPOSE_ON;
+  if (reading_state.nc_data && !reading_state.definition->nc_draw_suppression) wa.exposure = EXPOSE_ON;
 }
 
 void text_mode(int mode) {
@@ -140,7 +140,7 @@ void g_code() {
   int64_t code = letter_number() ? token.value : 0;
   switch (code) {
     case 0:
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         nc_rout_mode_on();
       } else {
         interpolation(INTERP_LINEAR);
@@ -162,7 +162,7 @@ void g_code() {
       interpolation(INTERP_CCW);
       break;
     case 4:
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         letter_number();
       } else {
         wa.interpolation = INTERP_LINEAR;
@@ -170,8 +170,8 @@ void g_code() {
       }
       break;
     case 5:
-      if (reading.nc_data) {
-        reading.rout_mode = 0;
+      if (reading_state.nc_data) {
+        reading_state.rout_mode = 0;
       } else {
         report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', static_cast<long long>(code));
       }
@@ -262,7 +262,7 @@ namespace {
 int end_of_data(int code);
 
 void rout_exposure(int64_t code, int exposure) {
-  if (reading.rout_mode) {
+  if (reading_state.rout_mode) {
     wa.exposure = exposure;
   } else {
     report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
@@ -279,7 +279,7 @@ int m_code_word() {
     case 1:
       break;
     case 2:
-      if (!reading.nc_data) return end_of_data(static_cast<int>(code));
+      if (!reading_state.nc_data) return end_of_data(static_cast<int>(code));
       break;
     case 30:
       return end_of_data(static_cast<int>(code));
@@ -314,7 +314,7 @@ int m_code_word() {
       break;
     case 71:
     case 72:
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         wa.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
       } else {
         report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
@@ -365,7 +365,7 @@ void percent_block() {
   if (c == 'F') {
     int s = next_token();
     if (s == 'S') {
-      plotter_definition& d = *reading.definition;
+      plotter_definition& d = *reading_state.definition;
       uint8_t zero = d.zero_suppression, abs_inc = d.abs_inc;
       int64_t whole = d.whole_digits, precision = d.precision;
       for (;;) {
@@ -454,15 +454,15 @@ namespace {
 
 // Gerber data that meet a T word may be NC data read with the wrong format.
 void t_word() {
-  if (!reading.nc_data) {
+  if (!reading_state.nc_data) {
     if (ask_yes_no("T code encountered - is this NC data?") != 1) {
       report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
       return;
     }
-    reading.nc_data = 1;
-    reading.rout_mode = 0;
-    reading.set = RACK_SET;
-    layer_table[reading.layer].aperture_set = RACK_SET;
+    reading_state.nc_data = 1;
+    reading_state.rout_mode = 0;
+    reading_state.set = RACK_SET;
+    layer_table[reading_state.layer].aperture_set = RACK_SET;
     wa.exposure = EXPOSE_FLASH;
     wa.flash_draw_check = 0;
     set_token_modes();
@@ -472,7 +472,7 @@ void t_word() {
     return;
   }
   int64_t tool = token.value;  // as read: find_aperture checks its range
-  if (reading.rout_mode) wa.exposure = EXPOSE_OFF;
+  if (reading_state.rout_mode) wa.exposure = EXPOSE_OFF;
   if (tool == 0) {
     wa.pending = 0;
     return;
@@ -499,7 +499,7 @@ void radius_word() {
 }
 
 void dispatch(int t) {
-  if (reading.quest_data && quest_word(t)) return;
+  if (reading_state.quest_data && quest_word(t)) return;
   switch (t) {
     case 'G':
       g_code();
@@ -524,7 +524,7 @@ void dispatch(int t) {
       letter_number();
       break;
     case '%':
-      if (!reading.nc_data && !reading.quest_data) percent_block();
+      if (!reading_state.nc_data && !reading_state.quest_data) percent_block();
       break;
     case '[':
       report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
@@ -541,11 +541,11 @@ void dispatch(int t) {
       t_word();
       break;
     case '/':
-      if (reading.nc_data) skip_to_line_end();
+      if (reading_state.nc_data) skip_to_line_end();
       break;
     case 'R':
     case 'A':
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         radius_word();
       } else {
         report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
@@ -553,14 +553,14 @@ void dispatch(int t) {
       break;
     case 'S':
     case 'F':
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         letter_number();
       } else {
         report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
       }
       break;
     case '(':
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         skip_through(')');
       } else {
         report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
@@ -575,7 +575,7 @@ void dispatch(int t) {
 }  // namespace
 
 void word_address_setup() {
-  const plotter_definition& d = *reading.definition;
+  const plotter_definition& d = *reading_state.definition;
   wa = word_address_state{};
   plotter_origin(&wa.origin_x, &wa.origin_y);
   wa.cur_x = wa.new_x = wa.origin_x;
@@ -585,9 +585,9 @@ void word_address_setup() {
   wa.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
   set_scale();
   wa.modal_flash = d.modal_tool_peck != 0;
-  wa.flash_draw_check = d.flash_draw_check != 0 && !reading.nc_data && !reading.quest_data;
-  if (reading.quest_data) quest_setup();
-  if (reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
+  wa.flash_draw_check = d.flash_draw_check != 0 && !reading_state.nc_data && !reading_state.quest_data;
+  if (reading_state.quest_data) quest_setup();
+  if (reading_state.nc_data && !reading_state.rout_mode) wa.exposure = EXPOSE_FLASH;
   set_token_modes();
 }
 

@@ -47,7 +47,7 @@ int draw_character(text_pen& pen, int ch, int k) {
       if (wa.aperture < 0) {
         if (!pen.warned) report_nothing_selected();
         pen.warned = 1;
-      } else if (!store_record(reading.layer, pen.x, pen.y, x, y, wa.aperture, KIND_TRACES, 0,
+      } else if (!store_record(reading_state.layer, pen.x, pen.y, x, y, wa.aperture, KIND_TRACES, 0,
                                0)) {
         return store_failed();
       }

@@ -26,22 +26,22 @@ namespace {
 int settle_aperture_set(int layer) {
   layer_record& l = layer_table[layer];
   if (l.aperture_set < 0 || l.aperture_set > RACK_SET) l.aperture_set = 0;
-  reading.layer = layer;
-  reading.format = FORMAT_HPGL;
-  reading.info = input_format_of(FORMAT_HPGL);
-  reading.definition = nullptr;
-  reading.set = l.aperture_set;
-  reading.nc_data = 0;
-  reading.rout_mode = 0;
-  reading.quest_data = 0;
-  if (aperture_set(reading.set)) return 1;
-  if (reading.set == RACK_SET) {
+  reading_state.layer = layer;
+  reading_state.format = FORMAT_HPGL;
+  reading_state.info = input_format_of(FORMAT_HPGL);
+  reading_state.definition = nullptr;
+  reading_state.set = l.aperture_set;
+  reading_state.nc_data = 0;
+  reading_state.rout_mode = 0;
+  reading_state.quest_data = 0;
+  if (aperture_set(reading_state.set)) return 1;
+  if (reading_state.set == RACK_SET) {
     message_error("No drill rack loaded");
   } else {
-    message_error("Aperture List %s is not loaded", aperture_set_letter(reading.set));
+    message_error("Aperture List %s is not loaded", aperture_set_letter(reading_state.set));
   }
   if (ask_yes_no("Do you want to generate it from the input data?") != 1) return 0;
-  reading.add_decision = ADD_YES;
+  reading_state.add_decision = ADD_YES;
   return 1;
 }
 

@@ -20,13 +20,13 @@ int nc_radius_full_circle() {
 // A rout file plunges the tool (G01 or M15) where it stands before it cuts;
 // that is no path of its own, the cut that follows covers the spot.
 int nc_tool_only_lowered() {
-  return reading.nc_data && wa.new_x == wa.cur_x && wa.new_y == wa.cur_y ? 1 : 0;
+  return reading_state.nc_data && wa.new_x == wa.cur_x && wa.new_y == wa.cur_y ? 1 : 0;
 }
 
 // The line feed of a drill line leaves the exposure at "flash" for the next
 // line; once routing, that would drill a hole where the first rapid move
 // ends.
 void nc_rout_mode_on() {
-  if (!reading.rout_mode && wa.exposure == EXPOSE_FLASH) wa.exposure = EXPOSE_OFF;
-  reading.rout_mode = 1;
+  if (!reading_state.rout_mode && wa.exposure == EXPOSE_FLASH) wa.exposure = EXPOSE_OFF;
+  reading_state.rout_mode = 1;
 }

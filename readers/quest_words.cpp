@@ -115,7 +115,7 @@ int quest_word(int t) {
 }
 
 void quest_setup() {
-  const uint8_t* list = aperture_set(reading.set);
+  const uint8_t* list = aperture_set(reading_state.set);
   if (list && set_count(list) > 0) {
     wa.aperture = 0;
     wa.aperture_code = 0;

@@ -17,7 +17,7 @@
 #include "readers/read_tokens.h"
 #include "core/messages.h"
 
-reading_state reading;
+reading_state_record reading_state;
 
 const input_format_info input_formats[FORMAT_COUNT] = {
     {"Gerber", "*$#;:", 0, 0, 0, parse_word_address_file},
@@ -37,7 +37,7 @@ namespace {
 // The aperture set the file is read with; 0 when it must not be read.
 int settle_aperture_set(int layer) {
   layer_record& l = layer_table[layer];
-  if (reading.nc_data) {
+  if (reading_state.nc_data) {
     if (l.aperture_set != RACK_SET) {
       l.aperture_set = RACK_SET;
       message_note("setting this layer to use aperture list %s", aperture_set_letter(RACK_SET));
@@ -48,15 +48,15 @@ int settle_aperture_set(int layer) {
   } else if (l.aperture_set < 0 || l.aperture_set >= APERTURE_LIST_COUNT) {
     l.aperture_set = 0;
   }
-  reading.set = l.aperture_set;
-  if (!aperture_set(reading.set)) {
-    if (reading.nc_data) {
+  reading_state.set = l.aperture_set;
+  if (!aperture_set(reading_state.set)) {
+    if (reading_state.nc_data) {
       message_error("No drill rack loaded");
     } else {
-      message_error("Aperture List %s is not loaded", aperture_set_letter(reading.set));
+      message_error("Aperture List %s is not loaded", aperture_set_letter(reading_state.set));
     }
     if (ask_yes_no("Do you want to generate it from the input data?") != 1) return 0;
-    reading.add_decision = ADD_YES;
+    reading_state.add_decision = ADD_YES;
   }
   return 1;
 }
@@ -64,8 +64,8 @@ int settle_aperture_set(int layer) {
 }  // namespace
 
 void reading_begin_run(const reading_run& run) {
-  reading.run = run;
-  reading.add_decision = ADD_UNDECIDED;
+  reading_state.run = run;
+  reading_state.add_decision = ADD_UNDECIDED;
   read_errors_begin_run(run.error_file);
   find_aperture_begin_run();
   reading_completeness_begin_run();
@@ -98,13 +98,13 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   if (format == FORMAT_GERBER && definition->character_set == PDF_CHARSET_EIA) ends += '\n';
 
   reading_completeness_begin_file(layer);
-  reading.layer = layer;
-  reading.format = format;
-  reading.info = info;
-  reading.definition = definition;
-  reading.nc_data = info->nc;
-  reading.rout_mode = info->rout;
-  reading.quest_data = info->quest;
+  reading_state.layer = layer;
+  reading_state.format = format;
+  reading_state.info = info;
+  reading_state.definition = definition;
+  reading_state.nc_data = info->nc;
+  reading_state.rout_mode = info->rout;
+  reading_state.quest_data = info->quest;
   read_errors_begin_file(name.c_str(), ends.c_str());
 
   int set_result = settle_aperture_set(layer);
@@ -186,7 +186,7 @@ int read_layers(const reading_run& run, const layer_job* jobs, int count, int* r
 }
 
 void reading_reset() {
-  reading = reading_state{};
+  reading_state = reading_state_record{};
   input_reset();
   read_errors_reset();
   token_reset();
