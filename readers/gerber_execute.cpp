@@ -33,9 +33,9 @@ bool in_range(int64_t v) { return v >= COORD_MIN && v <= COORD_MAX; }
 // The plain case of a coordinate word: an integer with a whole-nanometre
 // scale. 0 when the general conversion is needed or it overflows.
 inline int scaled_integer(int64_t* nm) {
-  if (token.decimal || wa.scale.den != 1) return 0;
+  if (token_state.decimal || wa.scale.den != 1) return 0;
   int64_t v;
-  if (__builtin_mul_overflow(token.value, token.trailing_factor, &v) ||
+  if (__builtin_mul_overflow(token_state.value, token_state.trailing_factor, &v) ||
       __builtin_mul_overflow(v, wa.scale.num, &v) || v > VALUE_LIMIT || v < -VALUE_LIMIT)
     return 0;
   *nm = v;
@@ -240,8 +240,8 @@ int store_failed() {
 int scaled_number(int has_number, int trailing, int64_t* nm) {
   *nm = 0;
   if (!has_number) return 1;
-  if (token.decimal) {
-    double d = token.decimal_value * wa.scale_value;
+  if (token_state.decimal) {
+    double d = token_state.decimal_value * wa.scale_value;
     if (!(std::fabs(d) < static_cast<double>(VALUE_LIMIT))) return 0;
     *nm = round_half_away(d);
     return 1;
@@ -249,7 +249,7 @@ int scaled_number(int has_number, int trailing, int64_t* nm) {
   // A product that leaves 64 bits is far outside any coordinate: the
   // scale's denominator is at most a few thousand.
   int64_t v;
-  if (__builtin_mul_overflow(token.value, trailing ? token.trailing_factor : 1, &v) ||
+  if (__builtin_mul_overflow(token_state.value, trailing ? token_state.trailing_factor : 1, &v) ||
       __builtin_mul_overflow(v, wa.scale.num, &v))
     return 0;
   if (wa.scale.den != 1) {

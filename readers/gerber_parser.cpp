@@ -137,7 +137,7 @@ void text_mode(int mode) {
 void g_code() {
   // The code as read (token_int would hold a long one at 32 bits and name
   // another code in the message).
-  int64_t code = letter_number() ? token.value : 0;
+  int64_t code = letter_number() ? token_state.value : 0;
   switch (code) {
     case 0:
       if (reading_state.nc_data) {
@@ -223,7 +223,7 @@ void d_code_word() {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
     return;
   }
-  int64_t code = token.value;  // as read: find_aperture checks its range
+  int64_t code = token_state.value;  // as read: find_aperture checks its range
   switch (code) {
     case 1:
       wa.exposure = EXPOSE_ON;
@@ -273,7 +273,7 @@ void rout_exposure(int64_t code, int exposure) {
 
 int m_code_word() {
   if (!letter_number()) return 1;
-  int64_t code = token.value;
+  int64_t code = token_state.value;
   switch (code) {
     case 0:
     case 1:
@@ -389,9 +389,9 @@ void percent_block() {
             break;
           case 'X':
           case 'Y':
-            if (letter_number() && !token.decimal && token.value >= 0) {
-              whole = token.value / 10;
-              precision = token.value % 10;
+            if (letter_number() && !token_state.decimal && token_state.value >= 0) {
+              whole = token_state.value / 10;
+              precision = token_state.value % 10;
             }
             break;
           default:
@@ -471,7 +471,7 @@ void t_word() {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
     return;
   }
-  int64_t tool = token.value;  // as read: find_aperture checks its range
+  int64_t tool = token_state.value;  // as read: find_aperture checks its range
   if (reading_state.rout_mode) wa.exposure = EXPOSE_OFF;
   if (tool == 0) {
     wa.pending = 0;

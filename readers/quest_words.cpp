@@ -23,7 +23,7 @@ int number_follows() {
 void syntax_error() { report_read_error(READ_ERROR_ORDINARY, "Syntax error - proceeding"); }
 
 void select_aperture() {
-  int64_t code = number_follows() ? token.value : 0;  // as read: find_aperture checks it
+  int64_t code = number_follows() ? token_state.value : 0;  // as read: find_aperture checks it
   int position = find_aperture(code);
   if (position < 0) {
     wa.stop = 1;
