@@ -83,7 +83,8 @@ int aperture_type_at(int position) {
 }
 
 bool store_trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (store_record(reading_state.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0)) return true;
+  if (store_record(reading_state.layer, x1, y1, x2, y2, wa.aperture, KIND_TRACES, 0, 0))
+    return true;
   return store_failed() != 0;
 }
 
@@ -156,9 +157,9 @@ int execute_arc() {
   }
   if (std::fabs(r1 - r2) >= 2 * wa.scale_value) {
     const unit_info& u = unit_of(wa.units == PDF_UNITS_MM ? UNIT_MM : UNIT_INCH);
-    report_read_error(READ_ERROR_ORDINARY, "arc start/end radii mismatch = %.*f%s - adjusting center",
-                      plotter_precision(*reading_state.definition),
-                      std::fabs(r1 - r2) / u.per_unit, u.suffix);
+    report_read_error(
+        READ_ERROR_ORDINARY, "arc start/end radii mismatch = %.*f%s - adjusting center",
+        plotter_precision(*reading_state.definition), std::fabs(r1 - r2) / u.per_unit, u.suffix);
   }
   double h = std::hypot(ex - sx, ey - sy) / 2;
   double r = (r1 + r2) / 2;
@@ -195,7 +196,8 @@ int execute_arc() {
 }
 
 int execute_draw() {
-  if (!reading_state.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading_state.set, wa.aperture)) {
+  if (!reading_state.nc_data && wa.aperture >= 0 &&
+      aperture_is_provisional(reading_state.set, wa.aperture)) {
     aperture_settle_type(reading_state.set, wa.aperture, APT_DRAW);
   }
   if (checking_types()) {
@@ -214,7 +216,8 @@ int execute_draw() {
 }
 
 int execute_flash() {
-  if (!reading_state.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading_state.set, wa.aperture)) {
+  if (!reading_state.nc_data && wa.aperture >= 0 &&
+      aperture_is_provisional(reading_state.set, wa.aperture)) {
     aperture_settle_type(reading_state.set, wa.aperture, APT_ROUND);
   }
   if (checking_types()) {
@@ -265,9 +268,9 @@ int scaled_number(int has_number, int trailing, int64_t* nm) {
 
 void report_nothing_selected() {
   // Drill and rout data select tools, not apertures.
-  report_read_error(READ_ERROR_ORDINARY, "%s",
-                    reading_state.nc_data ? "no tool selected - not drawn"
-                                    : "no aperture selected - not drawn");
+  report_read_error(
+      READ_ERROR_ORDINARY, "%s",
+      reading_state.nc_data ? "no tool selected - not drawn" : "no aperture selected - not drawn");
 }
 
 int set_x(int has_number) { return coordinate('X', has_number, wa.origin_x, wa.cur_x, &wa.new_x); }

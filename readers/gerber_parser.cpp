@@ -125,7 +125,8 @@ void interpolation(int mode) {
     return;
   }
   wa.interpolation = mode;
-  if (reading_state.nc_data && !reading_state.definition->nc_draw_suppression) wa.exposure = EXPOSE_ON;
+  if (reading_state.nc_data && !reading_state.definition->nc_draw_suppression)
+    wa.exposure = EXPOSE_ON;
 }
 
 void text_mode(int mode) {
@@ -585,7 +586,8 @@ void word_address_setup() {
   wa.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
   set_scale();
   wa.modal_flash = d.modal_tool_peck != 0;
-  wa.flash_draw_check = d.flash_draw_check != 0 && !reading_state.nc_data && !reading_state.quest_data;
+  wa.flash_draw_check =
+      d.flash_draw_check != 0 && !reading_state.nc_data && !reading_state.quest_data;
   if (reading_state.quest_data) quest_setup();
   if (reading_state.nc_data && !reading_state.rout_mode) wa.exposure = EXPOSE_FLASH;
   set_token_modes();

@@ -80,7 +80,8 @@ int read_text_block() {
     } else if (c == 'W') {
       int t = next_token();
       if (t == TOKEN_NUMBER) {
-        wa.text_angle = (token_state.decimal ? token_state.decimal_value : static_cast<double>(token_state.value)) /
+        wa.text_angle = (token_state.decimal ? token_state.decimal_value
+                                             : static_cast<double>(token_state.value)) /
                         1000.0;
       } else {
         push_back(t);

@@ -64,7 +64,7 @@ int add_pens(int pen) {
     if (grown < 0) return -1;
     if (grown == 0) return 0;
     uint8_t* list = aperture_set(reading_state.set);
-    int32_t width = round_to_long(hpgl.pen_thickness * HPGL_UNIT_NM);
+    int32_t width = round_to_long(hpgl_state.pen_thickness * HPGL_UNIT_NM);
     for (int p = first; p < pen; ++p) {
       aperture_entry e;
       e.type_byte = APT_ROUND;
@@ -109,7 +109,7 @@ void select_pen(double number) {
   }
   const uint8_t* set = aperture_set(reading_state.set);
   if (set && set_count(set) >= pen) {
-    hpgl.pen_position = pen - 1;
+    hpgl_state.pen_position = pen - 1;
     return;
   }
   if (pen > (reading_rack() ? RACK_MAX : APERTURE_LIST_MAX)) {
@@ -118,5 +118,5 @@ void select_pen(double number) {
     add_missing_pen(pen);
   }
   // A pen the records cannot name keeps the pen before it.
-  if (pen <= HPGL_PEN_MAX) hpgl.pen_position = pen - 1;
+  if (pen <= HPGL_PEN_MAX) hpgl_state.pen_position = pen - 1;
 }

@@ -2,7 +2,7 @@
 // collected as a chain of subpolygons, then outlined with the pen (EP) or
 // hatch-filled (FP) through the pen motion; polygon mode's start and end with
 // the "Edge Adjust" correction. Owns the buffer and the position held at its
-// start; works on the fields of `hpgl` (hpgl_state.h).
+// start; works on the fields of `hpgl_state` (hpgl_state.h).
 #pragma once
 
 #include "readers/hpgl_fill.h"

@@ -47,10 +47,10 @@ int settle_aperture_set(int layer) {
 
 void begin_file(int layer) {
   hpgl_state_reset();
-  hpgl.layer = layer;
+  hpgl_state.layer = layer;
   hpgl_motion_begin_file();
   hpgl_defaults(1);
-  hpgl.nm_per_unit = hpgl_unit_nm(hpgl_settings);
+  hpgl_state.nm_per_unit = hpgl_unit_nm(hpgl_settings);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int read_hpgl_file(int layer) {
 
   scaling_off();
   pen_up();
-  hpgl.absolute = 1;
+  hpgl_state.absolute = 1;
   hpgl_move(0, 0);
   polygon_free();
   hpgl_close();
@@ -93,7 +93,7 @@ int read_hpgl_file(int layer) {
   }
   help_line("%s", "");
   layer_table[layer].edited = 0;
-  hpgl.layer = -1;
+  hpgl_state.layer = -1;
   return stopped ? 0 : 1;
 }
 
