@@ -137,7 +137,7 @@ int add_to_list(int code) {
     return code;
   }
   aperture_entry e;
-  e.type_byte = wa.exposure == EXPOSE_FLASH ? APT_ROUND : APT_DRAW;
+  e.type_byte = word_address_state.exposure == EXPOSE_FLASH ? APT_ROUND : APT_DRAW;
   e.code = static_cast<int16_t>(code);  // within the 16-bit range (find_aperture)
   e.secondary = static_cast<int16_t>(old_count + 1);
   e.r90 = static_cast<int16_t>(old_count);
@@ -150,7 +150,7 @@ int add_to_list(int code) {
     out_of_memory();
     return -1;
   }
-  if (wa.flash_draw_check) {
+  if (word_address_state.flash_draw_check) {
     provisional.marks[reading_state.set].set(static_cast<size_t>(position));
     ++provisional_mark_count;
   }

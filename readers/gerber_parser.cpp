@@ -16,7 +16,7 @@
 #include "readers/read_tokens.h"
 #include "core/messages.h"
 
-word_address_state wa;
+word_address_state_record word_address_state;
 
 namespace {
 
@@ -81,14 +81,14 @@ void plotter_origin(int32_t* x, int32_t* y) {
 }
 
 void set_scale() {
-  wa.scale = plotter_scale(*reading_state.definition, wa.units);
-  wa.scale_value = reading_scale_value(wa.scale);
+  word_address_state.scale = plotter_scale(*reading_state.definition, word_address_state.units);
+  word_address_state.scale_value = reading_scale_value(word_address_state.scale);
 }
 
 void set_token_modes() {
   const plotter_definition& d = *reading_state.definition;
   bool magtape = d.magtape_filter && !reading_state.nc_data && !reading_state.quest_data &&
-                 wa.text_mode == TEXT_OFF;
+                 word_address_state.text_mode == TEXT_OFF;
   token_setup(magtape ? 1 : 0, d.zero_suppression == PDF_ZERO_TRAILING ? 1 : 0,
               plotter_whole_digits(d) + plotter_precision(d));
 }
@@ -98,39 +98,40 @@ void set_token_modes() {
 int last_block_end() { return line_feed_ends_block() ? '\n' : '*'; }
 
 void end_block(int c) {
-  if (c == '\n' && reading_state.nc_data && !reading_state.rout_mode) wa.exposure = EXPOSE_FLASH;
+  if (c == '\n' && reading_state.nc_data && !reading_state.rout_mode)
+    word_address_state.exposure = EXPOSE_FLASH;
   if (!execute_block()) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return;
   }
-  if (wa.origin_from_block) {
-    wa.origin_x = wa.new_x;
-    wa.origin_y = wa.new_y;
-    wa.origin_from_block = 0;
+  if (word_address_state.origin_from_block) {
+    word_address_state.origin_x = word_address_state.new_x;
+    word_address_state.origin_y = word_address_state.new_y;
+    word_address_state.origin_from_block = 0;
   }
   read_errors_set_block(read_errors_block() + 1);
-  wa.off_i = wa.off_j = 0;
-  wa.centre_given = 0;
-  wa.conflicts = 0;
-  if (wa.text_mode != TEXT_OFF) {
-    wa.text_mode = TEXT_OFF;
+  word_address_state.off_i = word_address_state.off_j = 0;
+  word_address_state.centre_given = 0;
+  word_address_state.conflicts = 0;
+  if (word_address_state.text_mode != TEXT_OFF) {
+    word_address_state.text_mode = TEXT_OFF;
     set_token_modes();
   }
   input_mark_block_start();
 }
 
 void interpolation(int mode) {
-  if (++wa.conflicts > 1) {
+  if (++word_address_state.conflicts > 1) {
     report_read_error(READ_ERROR_ORDINARY, "Conflicting codes - using first seen");
     return;
   }
-  wa.interpolation = mode;
+  word_address_state.interpolation = mode;
   if (reading_state.nc_data && !reading_state.definition->nc_draw_suppression)
-    wa.exposure = EXPOSE_ON;
+    word_address_state.exposure = EXPOSE_ON;
 }
 
 void text_mode(int mode) {
-  wa.text_mode = mode;
+  word_address_state.text_mode = mode;
   set_token_modes();
   read_text_block();
 }
@@ -166,7 +167,7 @@ void g_code() {
       if (reading_state.nc_data) {
         letter_number();
       } else {
-        wa.interpolation = INTERP_LINEAR;
+        word_address_state.interpolation = INTERP_LINEAR;
         skip_to_block_end();
       }
       break;
@@ -188,28 +189,28 @@ void g_code() {
       text_mode(TEXT_HIDDEN);
       break;
     case 70:
-      wa.units = PDF_UNITS_INCH;
+      word_address_state.units = PDF_UNITS_INCH;
       set_scale();
       break;
     case 71:
-      wa.units = PDF_UNITS_MM;
+      word_address_state.units = PDF_UNITS_MM;
       set_scale();
       break;
     case 74:
-      wa.full_circle = 0;
-      wa.interpolation = INTERP_LINEAR;
+      word_address_state.full_circle = 0;
+      word_address_state.interpolation = INTERP_LINEAR;
       break;
     case 75:
-      wa.full_circle = 1;
+      word_address_state.full_circle = 1;
       break;
     case 90:
-      wa.incremental = 0;
+      word_address_state.incremental = 0;
       break;
     case 91:
-      wa.incremental = 1;
+      word_address_state.incremental = 1;
       break;
     case 93:
-      wa.origin_from_block = 1;
+      word_address_state.origin_from_block = 1;
       break;
     default:
       report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', static_cast<long long>(code));
@@ -227,14 +228,14 @@ void d_code_word() {
   int64_t code = token_state.value;  // as read: find_aperture checks its range
   switch (code) {
     case 1:
-      wa.exposure = EXPOSE_ON;
+      word_address_state.exposure = EXPOSE_ON;
       break;
     case 2:
-      wa.exposure = EXPOSE_OFF;
+      word_address_state.exposure = EXPOSE_OFF;
       break;
     case 3:
-      wa.exposure = EXPOSE_FLASH;
-      wa.pending = 1;
+      word_address_state.exposure = EXPOSE_FLASH;
+      word_address_state.pending = 1;
       break;
     case 4:
     case 5:
@@ -244,15 +245,15 @@ void d_code_word() {
     case 7:
       break;
     default: {
-      wa.exposure = EXPOSE_OFF;
-      wa.pending = 0;
+      word_address_state.exposure = EXPOSE_OFF;
+      word_address_state.pending = 0;
       int position = find_aperture(code);
       if (position < 0) {
-        wa.stop = 1;
+        word_address_state.stop = 1;
         return;
       }
-      wa.aperture = position;
-      wa.aperture_code = static_cast<int>(code);
+      word_address_state.aperture = position;
+      word_address_state.aperture_code = static_cast<int>(code);
       break;
     }
   }
@@ -264,7 +265,7 @@ int end_of_data(int code);
 
 void rout_exposure(int64_t code, int exposure) {
   if (reading_state.rout_mode) {
-    wa.exposure = exposure;
+    word_address_state.exposure = exposure;
   } else {
     report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
   }
@@ -303,20 +304,20 @@ int m_code_word() {
     case 52:
     case 53:
     case 54:
-      if (wa.text_mode != TEXT_OFF) {
+      if (word_address_state.text_mode != TEXT_OFF) {
         static const int sizes[] = {10, 25, 50, 75, 100};
-        wa.text_size = sizes[code - 50];
+        word_address_state.text_size = sizes[code - 50];
       } else {
         rout_exposure(code, EXPOSE_ON);
       }
       break;
     case 64:
-      wa.origin_from_block = 1;
+      word_address_state.origin_from_block = 1;
       break;
     case 71:
     case 72:
       if (reading_state.nc_data) {
-        wa.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
+        word_address_state.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
       } else {
         report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
       }
@@ -333,14 +334,14 @@ namespace {
 // After M02 / M30 only block ends and blanks may follow. 1 goes on parsing,
 // 0 ends the file.
 int end_of_data(int code) {
-  plotter_origin(&wa.origin_x, &wa.origin_y);
-  wa.new_x = wa.origin_x;
-  wa.new_y = wa.origin_y;
-  wa.exposure = EXPOSE_OFF;
-  wa.interpolation = INTERP_LINEAR;
-  wa.pending = 1;
+  plotter_origin(&word_address_state.origin_x, &word_address_state.origin_y);
+  word_address_state.new_x = word_address_state.origin_x;
+  word_address_state.new_y = word_address_state.origin_y;
+  word_address_state.exposure = EXPOSE_OFF;
+  word_address_state.interpolation = INTERP_LINEAR;
+  word_address_state.pending = 1;
   if (!execute_block()) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return 0;
   }
   for (;;) {
@@ -355,7 +356,7 @@ int end_of_data(int code) {
     push_back(t);
     report_read_error(READ_ERROR_ORDINARY, "end of data (M%02d) before end of file", code);
     if (ask_yes_no("Do you wish to continue?") == 1) return 1;
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return 0;
   }
 }
@@ -407,7 +408,7 @@ void percent_block() {
       if (const char* fault = plotter_digits_fault(whole_checked, static_cast<int>(precision))) {
         report_read_error(READ_ERROR_ORDINARY, "format with %lld whole digits cannot be read - %s",
                           static_cast<long long>(whole), fault);
-        wa.stop = 1;
+        word_address_state.stop = 1;
         return;
       }
       if (zero != d.zero_suppression || abs_inc != d.abs_inc || whole != d.whole_digits ||
@@ -417,11 +418,12 @@ void percent_block() {
         d.abs_inc = abs_inc;
         d.whole_digits = static_cast<uint8_t>(whole);
         d.precision = static_cast<uint8_t>(precision);
-        int aperture = wa.aperture, code = wa.aperture_code, asked = wa.asked_full_circle;
+        int aperture = word_address_state.aperture, code = word_address_state.aperture_code,
+            asked = word_address_state.asked_full_circle;
         word_address_setup();
-        wa.aperture = aperture;
-        wa.aperture_code = code;
-        wa.asked_full_circle = asked;
+        word_address_state.aperture = aperture;
+        word_address_state.aperture_code = code;
+        word_address_state.asked_full_circle = asked;
       }
       return;
     }
@@ -436,15 +438,15 @@ void percent_block() {
 void centre_word(int axis) {
   int has = letter_number();
   if (set_centre_offset(axis, has)) return;
-  if (wa.full_circle) return;
-  int64_t value = axis == 'I' ? wa.off_i : wa.off_j;
+  if (word_address_state.full_circle) return;
+  int64_t value = axis == 'I' ? word_address_state.off_i : word_address_state.off_j;
   if (value >= 0) return;
   report_read_error(READ_ERROR_ORDINARY, "negative %c code", axis);
   bool turned_on = false;
-  if (!wa.asked_full_circle) {
-    wa.asked_full_circle = 1;
+  if (!word_address_state.asked_full_circle) {
+    word_address_state.asked_full_circle = 1;
     if (ask_yes_no("Do you want full 360 arcs turned on?") == 1) {
-      wa.full_circle = 1;
+      word_address_state.full_circle = 1;
       turned_on = true;
     }
   }
@@ -464,8 +466,8 @@ void t_word() {
     reading_state.rout_mode = 0;
     reading_state.set = RACK_SET;
     layer_table[reading_state.layer].aperture_set = RACK_SET;
-    wa.exposure = EXPOSE_FLASH;
-    wa.flash_draw_check = 0;
+    word_address_state.exposure = EXPOSE_FLASH;
+    word_address_state.flash_draw_check = 0;
     set_token_modes();
   }
   if (!letter_number()) {
@@ -473,18 +475,18 @@ void t_word() {
     return;
   }
   int64_t tool = token_state.value;  // as read: find_aperture checks its range
-  if (reading_state.rout_mode) wa.exposure = EXPOSE_OFF;
+  if (reading_state.rout_mode) word_address_state.exposure = EXPOSE_OFF;
   if (tool == 0) {
-    wa.pending = 0;
+    word_address_state.pending = 0;
     return;
   }
   int position = find_aperture(tool);
   if (position < 0) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return;
   }
-  wa.aperture = position;
-  wa.aperture_code = static_cast<int>(tool);
+  word_address_state.aperture = position;
+  word_address_state.aperture_code = static_cast<int>(tool);
 }
 
 // R and A of NC data: rout mode and the radius of the next arc.
@@ -493,10 +495,10 @@ void radius_word() {
   int64_t nm = 0;
   if (!scaled_number(letter_number(), 0, &nm)) {
     report_read_error(READ_ERROR_ORDINARY, "%c value out of range", 'R');
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return;
   }
-  wa.radius = static_cast<double>(nm);
+  word_address_state.radius = static_cast<double>(nm);
 }
 
 void dispatch(int t) {
@@ -577,19 +579,19 @@ void dispatch(int t) {
 
 void word_address_setup() {
   const plotter_definition& d = *reading_state.definition;
-  wa = word_address_state{};
-  plotter_origin(&wa.origin_x, &wa.origin_y);
-  wa.cur_x = wa.new_x = wa.origin_x;
-  wa.cur_y = wa.new_y = wa.origin_y;
-  wa.full_circle = d.arc_style == PDF_ARC_FULL_360;
-  wa.incremental = d.abs_inc == PDF_INCREMENTAL;
-  wa.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
+  word_address_state = word_address_state_record{};
+  plotter_origin(&word_address_state.origin_x, &word_address_state.origin_y);
+  word_address_state.cur_x = word_address_state.new_x = word_address_state.origin_x;
+  word_address_state.cur_y = word_address_state.new_y = word_address_state.origin_y;
+  word_address_state.full_circle = d.arc_style == PDF_ARC_FULL_360;
+  word_address_state.incremental = d.abs_inc == PDF_INCREMENTAL;
+  word_address_state.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
   set_scale();
-  wa.modal_flash = d.modal_tool_peck != 0;
-  wa.flash_draw_check =
+  word_address_state.modal_flash = d.modal_tool_peck != 0;
+  word_address_state.flash_draw_check =
       d.flash_draw_check != 0 && !reading_state.nc_data && !reading_state.quest_data;
   if (reading_state.quest_data) quest_setup();
-  if (reading_state.nc_data && !reading_state.rout_mode) wa.exposure = EXPOSE_FLASH;
+  if (reading_state.nc_data && !reading_state.rout_mode) word_address_state.exposure = EXPOSE_FLASH;
   set_token_modes();
 }
 
@@ -597,14 +599,14 @@ int parse_word_address_file() {
   word_address_setup();
   input_mark_block_start();
   for (;;) {
-    if (wa.stop) return 0;
+    if (word_address_state.stop) return 0;
     int t = next_token();
     if (t == TOKEN_END) {
       if (input_was_stopped() || input_read_failed()) return 0;
       // A last block without its end character is still the data's last
       // block: it ends as if its end character had come.
-      if (wa.pending) end_block(last_block_end());
-      return wa.stop ? 0 : 1;
+      if (word_address_state.pending) end_block(last_block_end());
+      return word_address_state.stop ? 0 : 1;
     }
     if (t == TOKEN_NUMBER) continue;  // a number without its letter
     if (is_block_end(t)) {
@@ -615,4 +617,4 @@ int parse_word_address_file() {
   }
 }
 
-void word_address_reset() { wa = word_address_state{}; }
+void word_address_reset() { word_address_state = word_address_state_record{}; }
