@@ -72,12 +72,12 @@ void store_number(const number_scan& n, bool negative) {
 // Any number: digits, points, the magtape filter, the ends of chunks.
 int read_number_general(number_scan& n, bool negative) {
   for (;;) {
-    if (input.pushed == 0) {
-      const uint8_t* buf = input.cur;
-      size_t pos = input.pos;
-      size_t len = input.len;
+    if (read_input_state.pushed == 0) {
+      const uint8_t* buf = read_input_state.cur;
+      size_t pos = read_input_state.pos;
+      size_t len = read_input_state.len;
       while (pos < len && n.take(buf[pos])) ++pos;
-      input.pos = pos;
+      read_input_state.pos = pos;
       if (pos < len) break;
     }
     int ch = next_char();
@@ -101,9 +101,9 @@ int read_number(int c) {
     whole = static_cast<uint64_t>(c - '0');
     digits = 1;
   }
-  if (c != '.' && !token_state.magtape && input.pushed == 0) {
-    const uint8_t* p = input.cur + input.pos;
-    const uint8_t* end = input.cur + input.len;
+  if (c != '.' && !token_state.magtape && read_input_state.pushed == 0) {
+    const uint8_t* p = read_input_state.cur + read_input_state.pos;
+    const uint8_t* end = read_input_state.cur + read_input_state.len;
     unsigned d;
     // 18 digits cannot pass the value limit.
     while (p < end && (d = static_cast<unsigned>(*p) - '0') <= 9 && digits < 18) {
@@ -111,7 +111,7 @@ int read_number(int c) {
       ++digits;
       ++p;
     }
-    input.pos = static_cast<size_t>(p - input.cur);
+    read_input_state.pos = static_cast<size_t>(p - read_input_state.cur);
     if (p < end && *p != '.' && !is_digit(*p)) {
       int64_t v = static_cast<int64_t>(whole);
       token_state.value = negative ? -v : v;

@@ -38,10 +38,10 @@ void token_apply_trailing(int digits);
 int next_token_slow();
 // A character, TOKEN_NUMBER with the number in `token`, or TOKEN_END.
 inline int next_token() {
-  if (input.pushed == 0 && input.pos < input.len) {
-    int c = input.cur[input.pos];
+  if (read_input_state.pushed == 0 && read_input_state.pos < read_input_state.len) {
+    int c = read_input_state.cur[read_input_state.pos];
     if (TOKEN_PLAIN[c] && !(token_state.magtape && (c == ' ' || c == '\n'))) {
-      ++input.pos;
+      ++read_input_state.pos;
       return c;
     }
   }
@@ -52,9 +52,9 @@ int next_token_number_slow();
 // the next character still to be read. A plain run of digits inside the
 // buffer, by far the most common case, is scanned in place.
 __attribute__((always_inline)) inline int token_number_follows() {
-  if (input.pushed == 0 && !token_state.magtape) {
-    const uint8_t* p = input.cur + input.pos;
-    const uint8_t* end = input.cur + input.len;
+  if (read_input_state.pushed == 0 && !token_state.magtape) {
+    const uint8_t* p = read_input_state.cur + read_input_state.pos;
+    const uint8_t* end = read_input_state.cur + read_input_state.len;
     if (p < end) {
       const uint8_t* q = p;
       bool negative = *q == '-';
@@ -86,7 +86,7 @@ __attribute__((always_inline)) inline int token_number_follows() {
         ++q;
       }
       if (q < end && q > p && *q != '.' && (static_cast<unsigned>(*q) - '0') > 9) {
-        input.pos = static_cast<size_t>(q - input.cur);
+        read_input_state.pos = static_cast<size_t>(q - read_input_state.cur);
         int64_t v = static_cast<int64_t>(whole);
         token_state.value = negative ? -v : v;
         token_state.digits = digits;
