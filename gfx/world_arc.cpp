@@ -323,7 +323,7 @@ int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t
 
 int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
               int32_t width, int clockwise, int fill) {
-  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill);
 }
 

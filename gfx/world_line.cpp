@@ -28,7 +28,7 @@ void fill_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const int64_t first = std::max<int64_t>(y1, 0), last = std::min(y2, raster_height() - 1);
-  if (!raster.page) {
+  if (!world_raster.page) {
     for (int64_t y = first; y <= last; ++y) raster_span(x1, x2, y);
     return;
   }
@@ -38,7 +38,7 @@ void fill_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 > x2 || first > last) return;
   const area_runs out;
   for (int64_t y = first; y <= last; ++y) out.run(x1, x2, y);
-  raster.touched = true;
+  world_raster.touched = true;
 }
 
 void outline_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -225,7 +225,7 @@ int convex_hull(double* xs, double* ys, int n) {
                                             double w, int fill, bool inside) {
   double ax = x1, ay = y1, bx = x2, by = y2;
   if (!inside && !clip_world(&ax, &ay, &bx, &by, w * 0.5)) return 0;
-  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   if (w < world_window.point_size) {
     hairline(ax, ay, bx, by);
   } else if (fill) {
@@ -251,7 +251,7 @@ int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, in
   const bool inside = in(x1, ww.wx_min, span_x) && in(x2, ww.wx_min, span_x) &&
                       in(y1, ww.wy_min, span_y) && in(y2, ww.wy_min, span_y);
   if (!inside || w >= ww.point_size) return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside);
-  raster_scope scope(ww.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(ww.y_flipped != 0, world_raster.xor_mode);
   raster_line_int(window_design_x(x1), window_design_y(y1), window_design_x(x2), window_design_y(y2));
   return 1;
 }
@@ -262,7 +262,7 @@ int world_rect_stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ha
   double hy = std::fabs(static_cast<double>(half_y));
   double ax = x1, ay = y1, bx = x2, by = y2;
   if (!clip_world(&ax, &ay, &bx, &by, std::max(hx, hy))) return 0;
-  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   int64_t px = raster_floor(hx * world_window.x_scale);
   int64_t py = raster_floor(hy * design_y_scale());
   if (px == 0 && py == 0) {
@@ -313,7 +313,7 @@ int world_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int fill) {
     world_line(x1, y2, x1, y1, 0, 0);
     return 1;
   }
-  raster_scope scope(w.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(w.y_flipped != 0, world_raster.xor_mode);
   fill_box(window_design_x(std::max(x1, w.wx_min)), window_design_y(std::max(y1, w.wy_min)),
            window_design_x(std::min(x2, w.wx_max)), window_design_y(std::min(y2, w.wy_max)));
   return 1;

@@ -10,13 +10,13 @@
 #include "gfx/world_window.h"
 #include "platform/video.h"
 
-raster_context raster;
+raster_context world_raster;
 
 namespace {
 
 constexpr double EDGE_TOLERANCE = 1e-7;
 
-int64_t page_row(int64_t y) { return raster.mirror ? raster_height() - 1 - y : y; }
+int64_t page_row(int64_t y) { return world_raster.mirror ? raster_height() - 1 - y : y; }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ int64_t raster_floor_far(double v) {
 }
 
 void raster_span_through(int64_t x1, int64_t x2, int row) {
-  if (raster.xor_mode) {
+  if (world_raster.xor_mode) {
     gfx_xor_line(static_cast<int>(x1), row, static_cast<int>(x2), row);
   } else {
     gfx_span(static_cast<int>(x1), static_cast<int>(x2), row);
@@ -69,7 +69,7 @@ void raster_line(double x1, double y1, double x2, double y2) {
   }
   int pa = static_cast<int>(page_row(ay));
   int pb = static_cast<int>(page_row(by));
-  if (raster.xor_mode) {
+  if (world_raster.xor_mode) {
     gfx_xor_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);
   } else {
     gfx_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);

@@ -71,5 +71,5 @@ void world_shapes_reset() {
   arc_same_pixel_rule = ARC_RULE_SHAPEWRIGHT;
   world_shapes_invalidate();
   circle_spans_reset();
-  raster = raster_context{};
+  world_raster = raster_context{};
 }
