@@ -85,11 +85,11 @@ TEST(HpglPlotters, RowTexts) {
 
 TEST(HpglPlotters, RowImage) {
   uint8_t image[PLOTTER_ROW_BYTES];
-  encode_plotter_row(plotter_table[41], image);
+  encode_plotter_row(hpgl_plotter_table[41], image);
   const uint8_t expected[PLOTTER_ROW_BYTES] = {5,    1,    8,    0,    0x4C, 0xC3,
                                                0xB8, 0xD4, 0xB4, 0x3C, 0x48, 0x2B};
   EXPECT_EQ(std::memcmp(image, expected, sizeof image), 0);
-  EXPECT_EQ(&plotter_row_at(200), &plotter_table[0]);
+  EXPECT_EQ(&plotter_row_at(200), &hpgl_plotter_table[0]);
 }
 
 }  // namespace
