@@ -47,7 +47,7 @@ struct list_screen_script {
   std::vector<std::string> prompts;
   std::vector<int> edits;  // sets the editor was opened on
 };
-extern list_screen_script screen_script;
+extern list_screen_script list_script;
 void install_list_screens();
 
 class ListTest : public DataTest {

@@ -16,7 +16,7 @@
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 
-screen_script script;
+viewer_screen_script viewer_script;
 
 aperture_entry entry_of(int type, double x_mm, double y_mm) {
   aperture_entry e;
@@ -35,7 +35,7 @@ void ViewerTest::SetUp() {
   heap_reset();
   draw_settings_reset();
   render_reset();
-  script = screen_script{};
+  viewer_script = viewer_screen_script{};
   page();
 }
 
@@ -114,22 +114,24 @@ void ViewerTest::arc(int layer, double cx, double cy, double sx, double sy, doub
 
 void ViewerTest::scripted_screen() {
   redraw_screen s{};
-  s.status = [](const char* text) { script.statuses.emplace_back(text); };
+  s.status = [](const char* text) { viewer_script.statuses.emplace_back(text); };
   s.wait_key = []() {
-    if (script.keys.empty()) return 27;
-    int k = script.keys.front();
-    script.keys.erase(script.keys.begin());
+    if (viewer_script.keys.empty()) return 27;
+    int k = viewer_script.keys.front();
+    viewer_script.keys.erase(viewer_script.keys.begin());
     return k;
   };
-  s.list_apertures = [](int set) { script.listed_sets.push_back(set); };
+  s.list_apertures = [](int set) { viewer_script.listed_sets.push_back(set); };
   s.break_pending = []() {
-    ++script.polls;
-    if (script.on_poll) script.on_poll(script.polls);
-    return (script.break_at_poll > 0 && script.polls >= script.break_at_poll) ? 1 : 0;
+    ++viewer_script.polls;
+    if (viewer_script.on_poll) viewer_script.on_poll(viewer_script.polls);
+    return (viewer_script.break_at_poll > 0 && viewer_script.polls >= viewer_script.break_at_poll)
+               ? 1
+               : 0;
   };
-  s.panels_forget = []() { ++script.panels_forgotten; };
-  s.cursor_hide = []() { ++script.cursor_hidden; };
-  s.overlays_show = []() { ++script.overlays_shown; };
+  s.panels_forget = []() { ++viewer_script.panels_forgotten; };
+  s.cursor_hide = []() { ++viewer_script.cursor_hidden; };
+  s.overlays_show = []() { ++viewer_script.overlays_shown; };
   redraw_screen_install(&s);
 }
 
