@@ -103,13 +103,13 @@ constexpr double WHOLE_TABLE_ROWS = 256;
 
 }  // namespace
 
-ellipse_row_table ellipse_tables[2];
-int ellipse_table_last = 0;
+ellipse_row_table raster_ellipse_tables[2];
+int raster_ellipse_table_last = 0;
 
 const int64_t* ellipse_row_widths(double rx, double ry) {
   if (!(ry >= 0.0 && ry <= WHOLE_TABLE_ROWS)) return nullptr;
   ellipse_half_width(rx, ry, 0);  // makes the pair's table the last one
-  ellipse_row_table& t = ellipse_tables[ellipse_table_last];
+  ellipse_row_table& t = raster_ellipse_tables[raster_ellipse_table_last];
   if (!t.whole) {
     for (size_t k = 0; k < t.rows.size(); ++k)
       if (t.rows[k] == ELLIPSE_ROW_UNKNOWN)
@@ -121,20 +121,20 @@ const int64_t* ellipse_row_widths(double rx, double ry) {
 
 int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k) {
   if (!(ry >= 0.0 && ry < TABLE_ROWS)) return half_width_of(rx, ry, k);
-  int t = ellipse_table_last;
-  if (ellipse_tables[t].rx != rx || ellipse_tables[t].ry != ry) {
+  int t = raster_ellipse_table_last;
+  if (raster_ellipse_tables[t].rx != rx || raster_ellipse_tables[t].ry != ry) {
     t = 1 - t;
-    if (ellipse_tables[t].rx != rx || ellipse_tables[t].ry != ry) {
-      ellipse_tables[t].rx = rx;
-      ellipse_tables[t].ry = ry;
-      ellipse_tables[t].rows.assign(static_cast<size_t>(ry) + 1, ELLIPSE_ROW_UNKNOWN);
-      ellipse_tables[t].whole = false;
+    if (raster_ellipse_tables[t].rx != rx || raster_ellipse_tables[t].ry != ry) {
+      raster_ellipse_tables[t].rx = rx;
+      raster_ellipse_tables[t].ry = ry;
+      raster_ellipse_tables[t].rows.assign(static_cast<size_t>(ry) + 1, ELLIPSE_ROW_UNKNOWN);
+      raster_ellipse_tables[t].whole = false;
     }
-    ellipse_table_last = t;
+    raster_ellipse_table_last = t;
   }
   const uint64_t row = static_cast<uint64_t>(k < 0 ? -k : k);
-  if (row >= ellipse_tables[t].rows.size()) return -1;
-  int64_t& w = ellipse_tables[t].rows[row];
+  if (row >= raster_ellipse_tables[t].rows.size()) return -1;
+  int64_t& w = raster_ellipse_tables[t].rows[row];
   if (w == ELLIPSE_ROW_UNKNOWN) w = half_width_of(rx, ry, k);
   return w;
 }

@@ -154,8 +154,8 @@ struct ellipse_row_table {
   std::vector<int64_t> rows;
   bool whole = false;  // every row known
 };
-extern ellipse_row_table ellipse_tables[2];
-extern int ellipse_table_last;
+extern ellipse_row_table raster_ellipse_tables[2];
+extern int raster_ellipse_table_last;
 int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k);
 
 // Row `k` (offset from the centre row) of the filled ellipse of integer pixel
@@ -164,7 +164,7 @@ int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k);
 // ry + 1/2 of the centre pixel, so that row 0 is 2 rx + 1 pixels wide and the
 // shape is 2 ry + 1 rows tall.
 inline int64_t ellipse_half_width(double rx, double ry, int64_t k) {
-  const ellipse_row_table& t = ellipse_tables[ellipse_table_last];
+  const ellipse_row_table& t = raster_ellipse_tables[raster_ellipse_table_last];
   if (t.rx == rx && t.ry == ry) {
     const uint64_t row = static_cast<uint64_t>(k < 0 ? -k : k);
     if (row < t.rows.size() && t.rows[row] != ELLIPSE_ROW_UNKNOWN) return t.rows[row];
