@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/world_internal.h"
 #include "gfx/world_raster.h"
@@ -173,8 +174,6 @@ void pen_disc(double px, double py, double radius, int fill) {
   design_ellipse(design_x(px), design_y(py), r.rx, r.ry, fill ? ELLIPSE_FILLED : ELLIPSE_OUTLINE);
 }
 
-bool fits_int32(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
-
 // The cap that closes an outlined thick arc at one end: a half circle that
 // bulges away from the arc, or a straight line across the pen.
 void end_cap(double px, double py, double vx, double vy, double half, bool at_start) {
@@ -182,7 +181,7 @@ void end_cap(double px, double py, double vx, double vy, double half, bool at_st
   if (len == 0.0) return;
   double ux = vx / len * half, uy = vy / len * half;
   if (round_ends) {
-    if (!fits_int32(px) || !fits_int32(py)) return;
+    if (!fits_long(px) || !fits_long(py)) return;
     int32_t ox = static_cast<int32_t>(std::trunc(ux)), oy = static_cast<int32_t>(std::trunc(uy));
     // From the outer side to the inner side; the arc leaves its start
     // counter-clockwise, so the start cap turns clockwise.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/world_internal.h"
 #include "gfx/world_raster.h"
@@ -9,8 +10,6 @@
 #include "gfx/world_window.h"
 
 namespace {
-
-constexpr double INT32_LIMIT = 2147483647.0;
 
 // A one-pixel line between two world points (doubles) that already lie in
 // the window or within a pixel of it.
@@ -139,8 +138,6 @@ void filled_line(double ax, double ay, double bx, double by, double width) {
   slanted_body(x1, y1, x2, y2, static_cast<double>(rx) + 0.5, static_cast<double>(ry) + 0.5, round);
 }
 
-bool fits_int32(double v) { return v >= -INT32_LIMIT && v <= INT32_LIMIT; }
-
 // The outline of a thick line: its two sides, and at each end that was not
 // cut off by the clipping a semicircle (round ends) or a flat side.
 void outlined_line(double ax, double ay, double bx, double by, double width, bool a_kept,
@@ -168,7 +165,7 @@ void outlined_line(double ax, double ay, double bx, double by, double width, boo
     if (!kept[e]) continue;
     double px = ends[e][0], py = ends[e][1];
     if (round_ends) {
-      if (!fits_int32(px) || !fits_int32(py)) continue;
+      if (!fits_long(px) || !fits_long(py)) continue;
       // Counter-clockwise from the left side round the start, and from the
       // right side round the end: both bulge away from the line.
       double s = e == 0 ? 1.0 : -1.0;

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/messages.h"
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
 #include "data/layer_store.h"
+#include "data/records.h"
 #include "data/units.h"
 #include "readers/find_aperture.h"
 #include "readers/gerber_parser.h"
@@ -14,13 +16,11 @@
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
 #include "readers/read_tokens.h"
-#include "core/messages.h"
 
 namespace {
 
-// Stored coordinates keep clear of the extent sentinels and the arc mark.
-constexpr int64_t COORD_MIN = INT32_MIN + 10001;
-constexpr int64_t COORD_MAX = INT32_MAX - 10000;
+constexpr int64_t COORD_MIN = STORED_COORD_MIN;
+constexpr int64_t COORD_MAX = STORED_COORD_MAX;
 // Values beyond this cannot be a coordinate (so sums cannot overflow).
 constexpr int64_t VALUE_LIMIT = int64_t{1} << 62;
 

@@ -2,11 +2,14 @@
 // format statements and skipped headers.
 #include "readers/gerber_parser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/messages.h"
 #include "data/aperture_sets.h"
 #include "data/layer_table.h"
+#include "data/records.h"
 #include "readers/find_aperture.h"
 #include "readers/nc_paths.h"
 #include "readers/quest_words.h"
@@ -14,7 +17,6 @@
 #include "readers/read_framework.h"
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
-#include "core/messages.h"
 
 word_address_state_record word_address_state;
 
@@ -72,12 +74,8 @@ void plotter_origin(int32_t* x, int32_t* y) {
     ox += reading_state.run.user_origin_x;
     oy += reading_state.run.user_origin_y;
   }
-  auto clamp = [](int64_t v) {
-    return static_cast<int32_t>(v > INT32_MAX - 10000 ? INT32_MAX - 10000
-                                : v < INT32_MIN + 10001 ? INT32_MIN + 10001 : v);
-  };
-  *x = clamp(ox);
-  *y = clamp(oy);
+  *x = static_cast<int32_t>(std::clamp<int64_t>(ox, STORED_COORD_MIN, STORED_COORD_MAX));
+  *y = static_cast<int32_t>(std::clamp<int64_t>(oy, STORED_COORD_MIN, STORED_COORD_MAX));
 }
 
 void set_scale() {

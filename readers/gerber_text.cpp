@@ -1,8 +1,11 @@
 // Text mode of photoplotter data (G56-G58): the characters of a block drawn
 // with the base set of the stroke font.
+#include <algorithm>
 #include <cmath>
 
+#include "core/round.h"
 #include "data/layer_store.h"
+#include "data/records.h"
 #include "readers/gerber_parser.h"
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
@@ -16,10 +19,7 @@ constexpr double TEXT_HEIGHT_NM = 381000;  // the cell of size 1
 constexpr double PI = 3.14159265358979323846;
 
 int32_t to_coordinate(double d) {
-  constexpr double lo = INT32_MIN + 10001.0, hi = INT32_MAX - 10000.0;
-  if (d < lo) d = lo;
-  if (d > hi) d = hi;
-  return static_cast<int32_t>(d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5));
+  return round_to_long(std::clamp<double>(d, STORED_COORD_MIN, STORED_COORD_MAX));
 }
 
 struct text_pen {

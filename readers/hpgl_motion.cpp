@@ -3,22 +3,21 @@
 
 #include <cmath>
 
-#include "aper/round.h"
+#include "core/messages.h"
+#include "core/round.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "data/records.h"
 #include "readers/hpgl_chars.h"
 #include "readers/hpgl_input.h"
 #include "readers/hpgl_linetype.h"
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_state.h"
-#include "core/messages.h"
 
 namespace {
 
-// Stored coordinates keep clear of the extent sentinels and the arc mark,
-// which a record must never hold.
-constexpr double STORED_MIN = INT32_MIN + 10001.0;
-constexpr double STORED_MAX = INT32_MAX - 10000.0;
+constexpr double STORED_MIN = STORED_COORD_MIN;
+constexpr double STORED_MAX = STORED_COORD_MAX;
 constexpr char TXT_CLAMPED[] = "Coordinate out of range - clamped";
 
 enum { CLIP_LEFT = 1, CLIP_RIGHT = 2, CLIP_BOTTOM = 4, CLIP_TOP = 8 };
@@ -101,21 +100,13 @@ int32_t stored_value(double nm) {
   return round_to_long(nm);
 }
 
-// Whole units towards zero, within the 32-bit range.
-int32_t truncated(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483647.0) return -2147483647;
-  return static_cast<int32_t>(std::trunc(v));
-}
-
 // The point goes to the line-type stage as the end of a segment from the
 // last emitted point, clipped by the input window.
 void emit(double ux, double uy) {
   int down = hpgl_state.pen_down;
   if (motion.output_on) {
-    int32_t x = truncated(ux);
-    int32_t y = truncated(uy);
+    int32_t x = trunc_to_long(ux);
+    int32_t y = trunc_to_long(uy);
     if (down && motion.output.draw) motion.output.draw(x, y);
     if (!down && motion.output.move) motion.output.move(x, y);
     return;

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "aper/round.h"
+#include "core/messages.h"
+#include "core/round.h"
 #include "data/aperture_list.h"
 #include "data/aperture_margin.h"
 #include "data/aperture_records.h"
@@ -13,7 +14,6 @@
 #include "readers/hpgl_motion.h"
 #include "readers/hpgl_state.h"
 #include "readers/read_framework.h"
-#include "core/messages.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/round.h"
 #include "readers/hpgl_chars.h"
 #include "readers/hpgl_motion.h"
 #include "readers/hpgl_plotters.h"
@@ -57,11 +58,6 @@ double hpgl_round(double value) {
   return whole;
 }
 
-int32_t hpgl_integer(double value) {
-  double r = hpgl_round(value);
-  if (r > 2147483647.0) return 2147483647;
-  if (r < -2147483647.0) return -2147483647;
-  return static_cast<int32_t>(r);
-}
+int32_t hpgl_integer(double value) { return round_to_long(hpgl_round(value)); }
 
 void hpgl_state_reset() { hpgl_state = hpgl_state_record{}; }

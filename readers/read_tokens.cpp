@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/round.h"
 #include "readers/read_errors.h"
 #include "readers/read_input.h"
 
@@ -179,13 +180,6 @@ int next_token_number_slow() {
 }
 
 int32_t token_int() {
-  if (token_state.decimal) {
-    double d = std::trunc(token_state.decimal_value);
-    if (d > 2147483647.0) return 2147483647;
-    if (d < -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(d);
-  }
-  if (token_state.value > INT32_MAX) return INT32_MAX;
-  if (token_state.value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(token_state.value);
+  if (token_state.decimal) return trunc_to_long(token_state.decimal_value);
+  return clamp_to_long(token_state.value);
 }

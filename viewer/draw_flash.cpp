@@ -17,10 +17,8 @@
 
 namespace {
 
-int32_t clamp32(int64_t v) { return add_clamped(v, 0); }
-
 // Halving is integer division toward zero, as for every size here.
-int32_t half(int64_t v) { return clamp32(v / 2); }
+int32_t half(int64_t v) { return clamp_to_world(v / 2); }
 
 // The converted sizes of `type` from the raw dimensions in pad_a, pad_b.
 void convert_sizes(int type) {
@@ -44,7 +42,7 @@ void convert_sizes(int type) {
       break;
     case APT_OBLONG: {
       const int64_t c = std::min(a, b);
-      rc.pad_c = clamp32(c);
+      rc.pad_c = clamp_to_world(c);
       rc.pad_a = half(std::max<int64_t>(a - c, 0));
       rc.pad_b = half(std::max<int64_t>(b - c, 0));
       round_ends = 1;
@@ -56,14 +54,14 @@ void convert_sizes(int type) {
       break;
     case APT_THERMAL: {
       const int64_t ring = std::llabs(a - b) / 2;
-      rc.pad_c = clamp32(ring);
+      rc.pad_c = clamp_to_world(ring);
       rc.pad_a = rc.pad_b = half(std::min(a, b) + ring);
       round_ends = 1;
       break;
     }
     case APT_TARGET:
       rc.pad_c = half(std::max(a, b));
-      rc.pad_b = clamp32(std::min(a, b));
+      rc.pad_b = clamp_to_world(std::min(a, b));
       rc.pad_a = rc.pad_c;
       round_ends = 1;
       break;
@@ -74,7 +72,7 @@ void convert_sizes(int type) {
 
 // A full ring of centre-line radius r and width w around (x, y).
 int ring(int32_t x, int32_t y, int64_t r, int32_t w, int fill) {
-  const int32_t rr = clamp32(r);
+  const int32_t rr = clamp_to_world(r);
   return world_arc(x, y, rr, 0, rr, 0, w, 0, fill);
 }
 
@@ -86,8 +84,8 @@ void draw_flash(int type, int fill) {
   rc.sizes_stale = 0;
   const int64_t x = rc.pad_x, y = rc.pad_y;
   const int64_t a = rc.pad_a, b = rc.pad_b, c = rc.pad_c;
-  auto X = [&](int64_t dx) { return clamp32(x + dx); };
-  auto Y = [&](int64_t dy) { return clamp32(y + dy); };
+  auto X = [&](int64_t dx) { return clamp_to_world(x + dx); };
+  auto Y = [&](int64_t dy) { return clamp_to_world(y + dy); };
   switch (type) {
     case APT_DRAW:
     case APT_ROUND:
@@ -109,7 +107,7 @@ void draw_flash(int type, int fill) {
         world_ellipse(X(0), Y(0), rc.pad_c, rc.pad_c, fill);
       } else {
         round_ends = 0;
-        ring(X(0), Y(0), c + (a - c) / 2, clamp32(a - c), fill);
+        ring(X(0), Y(0), c + (a - c) / 2, clamp_to_world(a - c), fill);
       }
       break;
     case APT_THERMAL: {
@@ -165,8 +163,8 @@ void draw_custom_flash(int fill) {
   const int length = custom_image_length(image);
   if (length < CAP_HEADER_SIZE) return;
   const int64_t x = rc.pad_x, y = rc.pad_y;
-  auto X = [&](int64_t dx) { return clamp32(x + dx); };
-  auto Y = [&](int64_t dy) { return clamp32(y + dy); };
+  auto X = [&](int64_t dx) { return clamp_to_world(x + dx); };
+  auto Y = [&](int64_t dy) { return clamp_to_world(y + dy); };
   const cap_header h = cap_header_decode(image);
   if (!world_box_visible(X(h.min_x), Y(h.min_y), X(h.max_x), Y(h.max_y))) return;
 
@@ -203,9 +201,9 @@ void draw_custom_flash(int fill) {
         break;
       case CAP_ARC_CW:
       case CAP_ARC_CCW:
-        world_arc(X(o[0]), Y(o[1]), clamp32(cx - o[0]), clamp32(cy - o[1]),
-                  clamp32(static_cast<int64_t>(o[2]) - o[0]),
-                  clamp32(static_cast<int64_t>(o[3]) - o[1]), width, r.opcode == CAP_ARC_CW,
+        world_arc(X(o[0]), Y(o[1]), clamp_to_world(cx - o[0]), clamp_to_world(cy - o[1]),
+                  clamp_to_world(static_cast<int64_t>(o[2]) - o[0]),
+                  clamp_to_world(static_cast<int64_t>(o[3]) - o[1]), width, r.opcode == CAP_ARC_CW,
                   filled);
         cx = o[2];
         cy = o[3];
@@ -251,8 +249,8 @@ namespace {
     rc.pad_a = rc.pad_b = 0;
     if (rc.custom_image && custom_image_length(rc.custom_image) >= CAP_HEADER_SIZE) {
       const cap_header h = cap_header_decode(rc.custom_image);
-      rc.pad_a = clamp32(std::min(std::llabs(h.min_x), std::llabs(h.max_x)));
-      rc.pad_b = clamp32(std::min(std::llabs(h.min_y), std::llabs(h.max_y)));
+      rc.pad_a = clamp_to_world(std::min(std::llabs(h.min_x), std::llabs(h.max_x)));
+      rc.pad_b = clamp_to_world(std::min(std::llabs(h.min_y), std::llabs(h.max_y)));
     }
   } else {
     rc.custom_image = nullptr;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 
-int32_t clamp32(int64_t v) { return add_clamped(v, 0); }
-
 void trace_sizes(const resolved_aperture& ap) {
   render_context_record& rc = render_context;
   rc.trace_rect = 0;
@@ -51,7 +49,7 @@ void trace_sizes(const resolved_aperture& ap) {
 }
 
 int label_at(int64_t x, int64_t y, int position, int flags) {
-  int32_t x1 = clamp32(x), y1 = clamp32(y), x2 = x1, y2 = y1;
+  int32_t x1 = clamp_to_world(x), y1 = clamp_to_world(y), x2 = x1, y2 = y1;
   if (!world_clip_segment(&x1, &y1, &x2, &y2, 0)) return 0;
   draw_label(x1, y1, position, flags);
   return 1;
@@ -81,9 +79,9 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
                     centre_y + std::llround(r * std::sin(mid)), first[REC_APERTURE],
                     first[REC_FLAGS]);
   }
-  return world_arc(clamp32(centre_x), clamp32(centre_y), clamp32(sx - cx), clamp32(sy - cy),
-                   clamp32(ex - cx), clamp32(ey - cy), rc.trace_width, clockwise,
-                   redraw_state.filled);
+  return world_arc(clamp_to_world(centre_x), clamp_to_world(centre_y), clamp_to_world(sx - cx),
+                   clamp_to_world(sy - cy), clamp_to_world(ex - cx), clamp_to_world(ey - cy),
+                   rc.trace_width, clockwise, redraw_state.filled);
 }
 
 // A change of aperture position: its entry looked up, its trace sizes

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/round.h"
 #include "gfx/world_shapes.h"
 
 inline constexpr int NO_POSITION = 0xFF;
@@ -49,19 +50,12 @@ struct resolved_aperture {
 int resolve_aperture(int position, resolved_aperture* out);
 
 // a + b held in the 32-bit range.
-inline int32_t add_clamped(int64_t a, int64_t b) {
-  int64_t s = a + b;
-  if (s > INT32_MAX) return INT32_MAX;
-  if (s < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(s);
-}
+inline int32_t add_clamped(int64_t a, int64_t b) { return clamp_to_world(a + b); }
 
 // A record's coordinate moved by the layer offset, held in the 32-bit range
 // (add_clamped for two 32-bit values).
 inline int32_t offset_clamped(int32_t v, int32_t offset) {
-  int32_t s;
-  if (!__builtin_add_overflow(v, offset, &s)) return s;
-  return offset > 0 ? INT32_MAX : INT32_MIN;
+  return clamp_to_world(static_cast<int64_t>(v) + offset);
 }
 
 // A line swept by the round pen of `width` (ends per round_ends): the

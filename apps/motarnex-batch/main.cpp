@@ -11,6 +11,9 @@
 
 #include "apps/motarnex-batch/batch_options.h"
 #include "apps/motarnex-batch/record_dump.h"
+#include "core/block_store.h"
+#include "core/messages.h"
+#include "core/round.h"
 #include "data/aperture_list.h"
 #include "data/aperture_margin.h"
 #include "data/drill_rack.h"
@@ -21,8 +24,6 @@
 #include "gfx/graphics_device.h"
 #include "readers/read_completeness.h"
 #include "readers/read_framework.h"
-#include "core/block_store.h"
-#include "core/messages.h"
 #include "viewer/draw_settings.h"
 #include "viewer/layer_picture.h"
 
@@ -85,7 +86,7 @@ int write_dump() {
   return ok;
 }
 
-int32_t nm_of_mm(double mm) { return static_cast<int32_t>(std::llround(mm * 1000000.0)); }
+int32_t nm_of_mm(double mm) { return round_to_long(mm * 1000000.0); }
 
 // The picture of the layers read: each shown in its start-up colour.
 int write_picture() {

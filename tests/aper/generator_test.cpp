@@ -7,8 +7,8 @@
 
 #include "aper/cap_format.h"
 #include "aper/report.h"
-#include "aper/round.h"
 #include "aper/scanner.h"
+#include "core/round.h"
 #include "tests/aper/aper_test_util.h"
 #include "tests/support/message_capture.h"
 

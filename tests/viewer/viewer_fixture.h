@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/round.h"
 #include "data/aperture_records.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
 
-inline int32_t mm(double v) { return static_cast<int32_t>(v * 1000000.0 + (v < 0 ? -0.5 : 0.5)); }
+inline int32_t mm(double v) { return round_to_long(v * 1000000.0); }
 
 aperture_entry entry_of(int type, double x_mm, double y_mm = 0);
 
