@@ -78,7 +78,7 @@ int ring(int32_t x, int32_t y, int64_t r, int32_t w, int fill) {
 
 }  // namespace
 
-void draw_flash(int type, int fill) {
+void draw_flash(int type, int fill, int hairlines) {
   render_context_record& rc = render_context;
   if (rc.sizes_stale) convert_sizes(type);
   rc.sizes_stale = 0;
@@ -135,7 +135,7 @@ void draw_flash(int type, int fill) {
     }
     case APT_CUSTOM:
     case APT_CSTM_THRM:
-      if (rc.custom_image) draw_custom_flash(fill);
+      if (rc.custom_image) draw_custom_flash(fill, hairlines);
       break;
     case APT_DRILL: {
       const int32_t r = rc.pad_a;
@@ -156,7 +156,7 @@ void draw_flash(int type, int fill) {
   }
 }
 
-void draw_custom_flash(int fill) {
+void draw_custom_flash(int fill, int hairlines) {
   const render_context_record& rc = render_context;
   const uint8_t* image = rc.custom_image;
   if (!image) return;
@@ -169,7 +169,6 @@ void draw_custom_flash(int fill) {
   if (!world_box_visible(X(h.min_x), Y(h.min_y), X(h.max_x), Y(h.max_y))) return;
 
   const int filled = redraw_state.filled;
-  const bool hairlines = draw_settings.draw_style == STYLE_BALL_STICK;
   round_ends = 1;
   int32_t width = 0;
   int64_t cx = 0, cy = 0;
@@ -280,22 +279,21 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   if (flags & REC_QUERIED) highlight = 1;
 
   const int style = draw_settings.draw_style;
+  const int ball_stick = style == STYLE_BALL_STICK;
   if (!rc.nc) {
     if (style == STYLE_NORMAL) {
-      draw_flash(type, 1);
+      draw_flash(type, 1, 0);
     } else if (style == STYLE_TRANSPARENT && highlight && type >= APT_THERMAL) {
-      draw_flash(type, 0);
+      draw_flash(type, 0, 0);
     }
   }
   if (rc.nc || style != STYLE_NORMAL) {
     color_push();
     if (rc.nc) {
-      draw_flash(APT_DRILL, redraw_state.filled);
+      draw_flash(APT_DRILL, redraw_state.filled, ball_stick);
     } else {
-      const uint8_t saved = draw_settings.draw_style;
-      if (highlight) draw_settings.draw_style = STYLE_BALL_STICK;
-      draw_flash(type, 0);
-      draw_settings.draw_style = saved;
+      // A marked pad is drawn as in Ball&Stick.
+      draw_flash(type, 0, highlight || ball_stick);
     }
     color_pop();
   }
