@@ -1,3 +1,5 @@
+// The aperture margins of an entry or rack position, the cache of the last one asked for, and the
+// check that a layer's set is there.
 #include "data/aperture_margin.h"
 
 #include "data/aperture_records.h"

@@ -1,3 +1,4 @@
+// The box an arc covers, and the widening of extents by a stored record.
 #include "data/extents.h"
 
 #include <cmath>

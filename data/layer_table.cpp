@@ -1,3 +1,4 @@
+// The layer table, its reset, and the encoding and decoding of a layer record.
 #include "data/layer_table.h"
 
 #include <cstring>

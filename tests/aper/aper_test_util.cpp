@@ -1,3 +1,5 @@
+// The DEDU compiler's test helpers: compiling a text, record dumps, hex bytes and the message
+// texts.
 #include "tests/aper/aper_test_util.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Tests of the .CAP record reader and format: walks over compiled, short and hostile images.
 #include "aper/cap_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the DEDU generator: the exact file bytes, records and boxes, rounding, and the buffer
+// limits.
 #include "aper/generator.h"
 
 #include <gtest/gtest.h>

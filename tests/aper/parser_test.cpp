@@ -1,3 +1,5 @@
+// Tests of the DEDU parser: acceptance and messages, the stack limit, command positions and the
+// unit factor.
 #include "aper/parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the DEDU scanner: tokens, units, the scan position, the end mark, high bytes and token
+// lengths.
 #include "aper/scanner.h"
 
 #include <gtest/gtest.h>

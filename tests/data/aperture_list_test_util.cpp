@@ -1,3 +1,5 @@
+// Aperture list test helpers: images and .APR files built by hand, the list fixture and its
+// scripted screens.
 #include "tests/data/aperture_list_test_util.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The data model fixture: a clean layer table, block store, set table and far table per test.
 #include "tests/data/data_fixture.h"
 
 #include <cstdlib>

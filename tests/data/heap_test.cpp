@@ -1,3 +1,5 @@
+// Tests of the data model's memory: zero-filled allocation, and zoom captures and blocks given up
+// when it runs short.
 #include <gtest/gtest.h>
 
 #include "data/heap.h"

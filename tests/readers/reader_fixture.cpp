@@ -1,3 +1,5 @@
+// The readers' fixture: a clean data model and reading state per test, data files written and read,
+// records dumped.
 #include "tests/readers/reader_fixture.h"
 
 #include <cstdio>

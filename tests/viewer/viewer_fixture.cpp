@@ -1,3 +1,5 @@
+// The rendering fixture: a clean data model and headless page per test, lists, racks and records
+// built in the test.
 #include "tests/viewer/viewer_fixture.h"
 
 #include "data/aperture_margin.h"
