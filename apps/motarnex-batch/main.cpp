@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "apps/motarnex-batch/batch_options.h"
-#include "apps/motarnex-batch/record_dump.h"
 #include "core/block_store.h"
 #include "core/messages.h"
 #include "core/round.h"
@@ -21,6 +20,7 @@
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
+#include "data/record_walk.h"
 #include "gfx/graphics_device.h"
 #include "readers/read_completeness.h"
 #include "readers/read_framework.h"
@@ -76,7 +76,7 @@ int write_dump() {
     message_error(TXT_WRITE_FAILURE, options.dump.c_str());
     return 0;
   }
-  int ok = dump_records(out);
+  int ok = write_record_dump(out);
   if (out == stdout) {
     ok = std::fflush(out) == 0 && ok;
   } else {

@@ -3,15 +3,16 @@
 
 #include <cstdlib>
 
+#include "core/block_store.h"
+#include "core/messages.h"
 #include "data/aperture_margin.h"
 #include "data/aperture_sets.h"
 #include "data/far_table.h"
 #include "data/heap.h"
 #include "data/layer_store.h"
+#include "data/record_walk.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
-#include "core/block_store.h"
-#include "core/messages.h"
 
 void DataTest::SetUp() {
   block_store_reset();
@@ -79,10 +80,8 @@ std::vector<std::vector<uint8_t>> chain_records(int layer, int kind) {
   std::vector<std::vector<uint8_t>> out;
   const layer_record& l = layer_table[layer];
   int size = record_kinds[kind].record_size;
-  block_ref ref = l.first_block[kind];
   block_ref prev;
-  while (!block_is_null(ref)) {
-    auto* b = static_cast<const uint8_t*>(block_map(&ref, 0));
+  walk_record_blocks(layer, kind, [&](const block_ref& ref, const uint8_t* b) {
     EXPECT_TRUE(block_prev(b) == prev) << "previous-block handle";
     EXPECT_GE(block_count(b), 0);
     EXPECT_LE(block_count(b), record_kinds[kind].per_block);
@@ -91,18 +90,13 @@ std::vector<std::vector<uint8_t>> chain_records(int layer, int kind) {
       out.emplace_back(r, r + size);
     }
     prev = ref;
-    ref = block_next(b);
-  }
+  });
   EXPECT_TRUE(l.last_block[kind] == prev) << "last-block handle";
   return out;
 }
 
 int chain_blocks(int layer, int kind) {
   int n = 0;
-  block_ref ref = layer_table[layer].first_block[kind];
-  while (!block_is_null(ref)) {
-    ++n;
-    ref = block_next(static_cast<const uint8_t*>(block_map(&ref, 0)));
-  }
+  walk_record_blocks(layer, kind, [&](const block_ref&, const uint8_t*) { ++n; });
   return n;
 }

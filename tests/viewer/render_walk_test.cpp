@@ -8,6 +8,7 @@
 
 #include "data/aperture_records.h"
 #include "data/layer_store.h"
+#include "data/record_walk.h"
 #include "data/records.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -81,16 +82,17 @@ TEST_F(Walk, BlocksOutsideTheWindowAreNotVisited) {
   const int n = 3 * PADS_PER_BLOCK;
   for (int i = 0; i < n; ++i) pad(0, 200 + (i % 50), 200 + (i / 50), 0);
   int blocks = 0;
-  for (block_ref ref = layer_table[0].first_block[KIND_PADS]; !block_is_null(ref);) {
-    auto* b = static_cast<uint8_t*>(block_map(&ref, 1));
-    for (int i = 0; i < block_count(b); ++i) {
-      uint8_t* r = block_record(b, KIND_PADS, i);
-      put_i32(r + REC_X1, mm(40));
-      put_i32(r + REC_Y1, mm(34));
-    }
-    ref = block_next(b);
-    ++blocks;
-  }
+  walk_record_blocks(
+      0, KIND_PADS,
+      [&](const block_ref&, uint8_t* b) {
+        for (int i = 0; i < block_count(b); ++i) {
+          uint8_t* r = block_record(b, KIND_PADS, i);
+          put_i32(r + REC_X1, mm(40));
+          put_i32(r + REC_Y1, mm(34));
+        }
+        ++blocks;
+      },
+      1);
   ASSERT_EQ(blocks, 3);
   redraw_view();
   EXPECT_EQ(area_count(), 0);
