@@ -463,7 +463,7 @@ void t_word() {
     reading_state.nc_data = 1;
     reading_state.rout_mode = 0;
     reading_state.set = RACK_SET;
-    layer_table[reading_state.layer].aperture_set = RACK_SET;
+    layer_set_aperture_set(reading_state.layer, RACK_SET);
     word_address_state.exposure = EXPOSE_FLASH;
     word_address_state.flash_draw_check = 0;
     set_token_modes();

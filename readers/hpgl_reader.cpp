@@ -24,8 +24,8 @@ namespace {
 
 // The aperture set the layer is read with: 1 to read, 0 not.
 int settle_aperture_set(int layer) {
-  layer_record& l = layer_table[layer];
-  if (l.aperture_set < 0 || l.aperture_set > RACK_SET) l.aperture_set = 0;
+  const layer_record& l = layer_table[layer];
+  if (l.aperture_set < 0 || l.aperture_set > RACK_SET) layer_set_aperture_set(layer, 0);
   reading_state.layer = layer;
   reading_state.format = FORMAT_HPGL;
   reading_state.info = input_format_of(FORMAT_HPGL);
@@ -88,11 +88,11 @@ int read_hpgl_file(int layer) {
 
   int stopped = hpgl_stopped();
   if (stopped && ask_yes_no("Do partial plot?") != 1) {
-    layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
+    layer_clear_flags(layer, LAYER_HOLDS_DATA);
     release_layer_storage(layer);
   }
   help_line("%s", "");
-  layer_table[layer].edited = 0;
+  layer_set_edited(layer, 0);
   hpgl_state.layer = -1;
   return stopped ? 0 : 1;
 }

@@ -36,17 +36,17 @@ namespace {
 
 // The aperture set the file is read with; 0 when it must not be read.
 int settle_aperture_set(int layer) {
-  layer_record& l = layer_table[layer];
+  const layer_record& l = layer_table[layer];
   if (reading_state.nc_data) {
     if (l.aperture_set != RACK_SET) {
-      l.aperture_set = RACK_SET;
+      layer_set_aperture_set(layer, RACK_SET);
       message_note("setting this layer to use aperture list %s", aperture_set_letter(RACK_SET));
     }
   } else if (l.aperture_set == RACK_SET) {
     message_error("can't load photoplotter data using drill rack");
     return -1;
   } else if (l.aperture_set < 0 || l.aperture_set >= APERTURE_LIST_COUNT) {
-    l.aperture_set = 0;
+    layer_set_aperture_set(layer, 0);
   }
   reading_state.set = l.aperture_set;
   if (!aperture_set(reading_state.set)) {
@@ -136,7 +136,7 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
     result = 0;
   }
   help_line("%s", "");
-  layer_table[layer].edited = 0;
+  layer_set_edited(layer, 0);
   return result;
 }
 
@@ -163,13 +163,13 @@ int read_layers_with(const reading_run& run, const layer_job* jobs, int count,
       all = 0;
       continue;
     }
-    layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
+    layer_clear_flags(layer, LAYER_HOLDS_DATA);
     int r = read_file(jobs[i]);
     reading_completeness_end_file();
     if (results) results[i] = r;
-    layer_record& l = layer_table[layer];
+    const layer_record& l = layer_table[layer];
     if (l.block_count[KIND_PADS] > 0 || l.block_count[KIND_TRACES] > 0) {
-      l.flags |= LAYER_SHOWN | LAYER_HOLDS_DATA;
+      layer_add_flags(layer, LAYER_SHOWN | LAYER_HOLDS_DATA);
       recompute_extents(layer, 1);
     }
     if (r != 1) {

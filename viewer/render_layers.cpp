@@ -181,8 +181,7 @@ int render_layer_begin(int layer) {
 
 void draw_layer(int layer) {
   if (!layer_index_valid(layer) || !layer_drawable(layer)) return;
-  layer_record& l = layer_table[layer];
-  const int8_t colour_byte = l.colour;
+  const layer_record& l = layer_table[layer];
   color_push();
   if (render_layer_begin(layer)) {
     walk_chain<KIND_TRACES>(l.first_block[KIND_TRACES], l.offset_x, l.offset_y);
@@ -190,7 +189,6 @@ void draw_layer(int layer) {
       walk_chain<KIND_PADS>(l.first_block[KIND_PADS], l.offset_x, l.offset_y);
   }
   color_pop();
-  l.colour = colour_byte;
 }
 
 void redraw_view() {

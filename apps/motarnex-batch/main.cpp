@@ -99,8 +99,8 @@ int write_picture() {
   }
   for (size_t i = 0; i < options.files.size(); ++i) {
     const int layer = static_cast<int>(i);
-    layer_table[i].colour = static_cast<int8_t>(default_layer_colour(layer));
-    layer_table[i].flags |= LAYER_SHOWN;
+    layer_set_colour(layer, default_layer_colour(layer));
+    layer_add_flags(layer, LAYER_SHOWN);
     recompute_extents(layer, 0);
   }
   if (!picture_page_open(options.display)) {
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
       definitions[i] = it->second;
     }
     layer_set_path(static_cast<int>(i), f.name);
-    layer_table[i].aperture_set = 0;
+    layer_set_aperture_set(static_cast<int>(i), 0);
     job_of_file[i] = static_cast<int>(jobs.size());
     jobs.push_back({static_cast<int>(i), f.format, &definitions[i], &f.hpgl});
   }
