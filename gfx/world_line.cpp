@@ -98,7 +98,7 @@ void slanted_body(int64_t x1, int64_t y1, int64_t x2, int64_t y2, double a, doub
   }
 }
 
-void filled_line(double ax, double ay, double bx, double by, double width) {
+void filled_line(double ax, double ay, double bx, double by, double width, int round_ends) {
   pixel_radii r = pen_radii(width);
   int64_t rx = std::max<int64_t>(r.rx, 1), ry = r.ry;
   int64_t x1 = design_x(ax), y1 = design_y(ay), x2 = design_x(bx), y2 = design_y(by);
@@ -141,7 +141,7 @@ void filled_line(double ax, double ay, double bx, double by, double width) {
 // The outline of a thick line: its two sides, and at each end that was not
 // cut off by the clipping a semicircle (round ends) or a flat side.
 void outlined_line(double ax, double ay, double bx, double by, double width, bool a_kept,
-                   bool b_kept) {
+                   bool b_kept, int round_ends) {
   double dx = bx - ax, dy = by - ay;
   if (dx == 0.0 && dy == 0.0) return;
   double half = width * 0.5;
@@ -171,7 +171,7 @@ void outlined_line(double ax, double ay, double bx, double by, double width, boo
       double s = e == 0 ? 1.0 : -1.0;
       world_arc(static_cast<int32_t>(px), static_cast<int32_t>(py), static_cast<int32_t>(s * ox),
                 static_cast<int32_t>(s * oy), static_cast<int32_t>(-s * ox),
-                static_cast<int32_t>(-s * oy), 0, 0, 0);
+                static_cast<int32_t>(-s * oy), 0, 0, 0, 1);
     } else {
       clipped_hairline(px + ox, py + oy, px - ox, py - oy);
     }
@@ -219,23 +219,24 @@ int convex_hull(double* xs, double* ys, int n) {
 // world_line so that the hairlines, most lines of a board seen whole, do not
 // pay for the set-up of this one.
 [[gnu::noinline]] int clipped_or_thick_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                            double w, int fill, bool inside) {
+                                            double w, int fill, bool inside, int round_ends) {
   double ax = x1, ay = y1, bx = x2, by = y2;
   if (!inside && !clip_world(&ax, &ay, &bx, &by, w * 0.5)) return 0;
   raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   if (w < world_window.point_size) {
     hairline(ax, ay, bx, by);
   } else if (fill) {
-    filled_line(ax, ay, bx, by, w);
+    filled_line(ax, ay, bx, by, w, round_ends);
   } else {
-    outlined_line(ax, ay, bx, by, w, ax == x1 && ay == y1, bx == x2 && by == y2);
+    outlined_line(ax, ay, bx, by, w, ax == x1 && ay == y1, bx == x2 && by == y2, round_ends);
   }
   return 1;
 }
 
 }  // namespace
 
-int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
+int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill,
+               int round_ends) {
   const double w = std::fabs(static_cast<double>(width));
   // Both ends in the window: nothing to clip, whatever the width.
   const world_window_record& ww = world_window;
@@ -247,7 +248,8 @@ int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, in
   };
   const bool inside = in(x1, ww.wx_min, span_x) && in(x2, ww.wx_min, span_x) &&
                       in(y1, ww.wy_min, span_y) && in(y2, ww.wy_min, span_y);
-  if (!inside || w >= ww.point_size) return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside);
+  if (!inside || w >= ww.point_size)
+    return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside, round_ends);
   raster_scope scope(ww.y_flipped != 0, world_raster.xor_mode);
   raster_line_int(window_design_x(x1), window_design_y(y1), window_design_x(x2), window_design_y(y2));
   return 1;
@@ -304,10 +306,10 @@ int world_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int fill) {
   if (!world_box_visible(x1, y1, x2, y2)) return 0;
   const world_window_record& w = world_window;
   if (!fill) {
-    world_line(x1, y1, x2, y1, 0, 0);
-    world_line(x2, y1, x2, y2, 0, 0);
-    world_line(x2, y2, x1, y2, 0, 0);
-    world_line(x1, y2, x1, y1, 0, 0);
+    world_line(x1, y1, x2, y1, 0, 0, 0);
+    world_line(x2, y1, x2, y2, 0, 0, 0);
+    world_line(x2, y2, x1, y2, 0, 0, 0);
+    world_line(x1, y2, x1, y1, 0, 0, 0);
     return 1;
   }
   raster_scope scope(w.y_flipped != 0, world_raster.xor_mode);

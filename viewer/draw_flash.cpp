@@ -45,7 +45,7 @@ void convert_sizes(int type) {
       rc.pad_c = clamp_to_world(c);
       rc.pad_a = half(std::max<int64_t>(a - c, 0));
       rc.pad_b = half(std::max<int64_t>(b - c, 0));
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     }
     case APT_ANNULUS:
@@ -56,14 +56,14 @@ void convert_sizes(int type) {
       const int64_t ring = std::llabs(a - b) / 2;
       rc.pad_c = clamp_to_world(ring);
       rc.pad_a = rc.pad_b = half(std::min(a, b) + ring);
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     }
     case APT_TARGET:
       rc.pad_c = half(std::max(a, b));
       rc.pad_b = clamp_to_world(std::min(a, b));
       rc.pad_a = rc.pad_c;
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     default:
       break;
@@ -73,7 +73,7 @@ void convert_sizes(int type) {
 // A full ring of centre-line radius r and width w around (x, y).
 int ring(int32_t x, int32_t y, int64_t r, int32_t w, int fill) {
   const int32_t rr = clamp_to_world(r);
-  return world_arc(x, y, rr, 0, rr, 0, w, 0, fill);
+  return world_arc(x, y, rr, 0, rr, 0, w, 0, fill, render_context.round_ends);
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void draw_flash(int type, int fill, int hairlines) {
         world_ellipse(X(0), Y(0), rc.pad_a, rc.pad_a, fill);
         world_ellipse(X(0), Y(0), rc.pad_c, rc.pad_c, fill);
       } else {
-        round_ends = 0;
+        render_context.round_ends = 0;
         ring(X(0), Y(0), c + (a - c) / 2, clamp_to_world(a - c), fill);
       }
       break;
@@ -122,12 +122,12 @@ void draw_flash(int type, int fill, int hairlines) {
     case APT_TARGET: {
       // The rings below end flat; the cross of every flash, not only of the
       // first one after a change of aperture, has round ends.
-      round_ends = 1;
+      render_context.round_ends = 1;
       const int32_t w = rc.pad_b;
       const int across = draw_stroke(X(-a), Y(0), X(a), Y(0), w, fill);
       const int up = draw_stroke(X(0), Y(-a), X(0), Y(a), w, fill);
       if (across || up) {
-        round_ends = 0;
+        render_context.round_ends = 0;
         const int64_t quarter = a / 4;
         for (int k = 1; k <= 3; ++k) ring(X(0), Y(0), k * quarter, w, fill);
       }
@@ -146,7 +146,7 @@ void draw_flash(int type, int fill, int hairlines) {
         color_pop();
       }
       world_ellipse(X(0), Y(0), r, r, 0);
-      round_ends = 1;
+      render_context.round_ends = 1;
       draw_stroke(X(-r), Y(0), X(r), Y(0), 0, fill);
       draw_stroke(X(0), Y(-r), X(0), Y(r), 0, fill);
       break;
@@ -169,7 +169,7 @@ void draw_custom_flash(int fill, int hairlines) {
   if (!world_box_visible(X(h.min_x), Y(h.min_y), X(h.max_x), Y(h.max_y))) return;
 
   const int filled = redraw_state.filled;
-  round_ends = 1;
+  render_context.round_ends = 1;
   int32_t width = 0;
   int64_t cx = 0, cy = 0;
   cap_walker walker;
@@ -203,15 +203,15 @@ void draw_custom_flash(int fill, int hairlines) {
         world_arc(X(o[0]), Y(o[1]), clamp_to_world(cx - o[0]), clamp_to_world(cy - o[1]),
                   clamp_to_world(static_cast<int64_t>(o[2]) - o[0]),
                   clamp_to_world(static_cast<int64_t>(o[3]) - o[1]), width, r.opcode == CAP_ARC_CW,
-                  filled);
+                  filled, render_context.round_ends);
         cx = o[2];
         cy = o[3];
         break;
       case CAP_SQUARE_ENDS:
-        round_ends = 0;
+        render_context.round_ends = 0;
         break;
       case CAP_ROUND_ENDS:
-        round_ends = 1;
+        render_context.round_ends = 1;
         break;
       default:
         break;

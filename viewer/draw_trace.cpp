@@ -27,12 +27,12 @@ void trace_sizes(const resolved_aperture& ap) {
       rc.trace_half_x = ap.x / 2;
       rc.trace_half_y = (ap.type == APT_SQUARE ? ap.x : ap.y) / 2;
       rc.trace_width = ap.x;
-      round_ends = 0;
+      render_context.round_ends = 0;
       break;
     case APT_DRILL:
       rc.trace_width = ap.x;
       rc.trace_half_x = rc.trace_half_y = ap.x / 2;
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     case APT_CUSTOM:
     case APT_CSTM_THRM:
@@ -41,7 +41,7 @@ void trace_sizes(const resolved_aperture& ap) {
     default:
       rc.trace_width = ap.x;
       rc.trace_half_x = rc.trace_half_y = ap.x / 2;
-      round_ends = ap.type == APT_SLIT ? 0 : 1;
+      render_context.round_ends = ap.type == APT_SLIT ? 0 : 1;
       break;
   }
   if (draw_settings.draw_style == STYLE_BALL_STICK)
@@ -81,7 +81,7 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
   }
   return world_arc(clamp_to_world(centre_x), clamp_to_world(centre_y), clamp_to_world(sx - cx),
                    clamp_to_world(sy - cy), clamp_to_world(ex - cx), clamp_to_world(ey - cy),
-                   rc.trace_width, clockwise, redraw_state.filled);
+                   rc.trace_width, clockwise, redraw_state.filled, rc.round_ends);
 }
 
 // A change of aperture position: its entry looked up, its trace sizes
