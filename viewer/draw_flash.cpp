@@ -269,7 +269,7 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   rc.pad_x = offset_clamped(get_i32(pad + REC_X1), offset_x);
   rc.pad_y = offset_clamped(get_i32(pad + REC_Y1), offset_y);
 
-  if (redraw_state.label_mode) return pad_label(position, flags);
+  if (rc.labels) return pad_label(position, flags);
 
   // While the position repeats, its entry was found visible and its sizes
   // are in the cache: nothing to look up.

@@ -68,7 +68,7 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
   const int clockwise = second[REC_APERTURE] == 1;
   const int64_t centre_x = cx + offset_x, centre_y = cy + offset_y;
 
-  if (redraw_state.label_mode) {
+  if (rc.labels) {
     double a0 = std::atan2(static_cast<double>(sy - cy), static_cast<double>(sx - cx));
     const double a1 = std::atan2(static_cast<double>(ey - cy), static_cast<double>(ex - cx));
     if (clockwise && a0 < a1) a0 += TWO_PI;
@@ -125,7 +125,7 @@ int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
   const int32_t y2 = offset_clamped(get_i32(trace + REC_Y2), offset_y);
   const bool ball_stick = draw_settings.draw_style == STYLE_BALL_STICK;
 
-  if (redraw_state.label_mode) return segment_label(x1, y1, x2, y2, position, flags);
+  if (render_context.labels) return segment_label(x1, y1, x2, y2, position, flags);
   if (rc.trace_rect && !ball_stick)
     return world_rect_stroke(x1, y1, x2, y2, rc.trace_half_x, rc.trace_half_y, redraw_state.filled);
   return draw_stroke(x1, y1, x2, y2, ball_stick ? 0 : rc.trace_width, redraw_state.filled);

@@ -17,6 +17,7 @@ struct render_context_record {
   int set_count = 0;                   // positions in it
   int nc = 0;                          // drawn with the drill rack
   int colour = 0;                      // low 4 bits of the layer colour
+  int labels = 0;                      // labels are drawn instead of shapes
 
   int last_pad_position = NO_POSITION;
   int last_trace_position = NO_POSITION;

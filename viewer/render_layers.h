@@ -14,8 +14,9 @@
 void redraw_view();
 
 // Draws one layer (nothing unless it holds data and is shown): all its
-// traces, then all its pads, at the layer's offset.
-void draw_layer(int layer);
+// traces, then all its pads, at the layer's offset; as their labels when
+// `labels` is set.
+void draw_layer(int layer, int labels);
 
 // Sets up the drawing context of `layer` (aperture set, colour, size caches)
 // for callers that draw single items of it outside a redraw. 0 when the
