@@ -222,6 +222,3 @@ inline int64_t window_design_x(int32_t wx) {
 inline int64_t window_design_y(int32_t wy) {
   return static_cast<int64_t>((static_cast<double>(wy) - world_window.dy_min) * design_y_scale());
 }
-// The same without snapping: fractional pixel-centre coordinates.
-inline double design_xd(double wx) { return (wx - world_window.dx_min) * world_window.x_scale - 0.5; }
-inline double design_yd(double wy) { return (wy - world_window.dy_min) * design_y_scale() - 0.5; }

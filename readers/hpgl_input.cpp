@@ -251,8 +251,6 @@ void hpgl_stop() {
 }
 int hpgl_stopped() { return in.stop; }
 void hpgl_clear_stop() { in.stop = 0; }
-int hpgl_break_taken() { return in.break_taken; }
-int hpgl_read_failed() { return in.read_failed; }
 
 void hpgl_set_key_check(int (*key_pressed)()) { in.key_check = key_pressed; }
 

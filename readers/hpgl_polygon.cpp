@@ -292,8 +292,6 @@ void polygon_fill() {
 
 void polygon_free() { free_chain(); }
 
-const subpolygon* polygon_first() { return buffer.first; }
-
 void hpgl_polygon_reset() {
   free_chain();
   buffer = polygon_buffer{};

@@ -137,8 +137,6 @@ void token_setup(int magtape, int trailing, int total_digits) {
   token_state.total_digits = total_digits;
 }
 
-void token_set_magtape(int magtape) { token_state.magtape = magtape; }
-
 void token_reset() { token_state = token_state_record{}; }
 
 namespace {

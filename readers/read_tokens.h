@@ -27,7 +27,6 @@ constexpr int64_t TOKEN_VALUE_LIMIT = 4000000000000000000LL;
 extern token_state_record token_state;
 
 void token_setup(int magtape, int trailing, int total_digits);
-void token_set_magtape(int magtape);
 void token_reset();
 
 // Characters that are tokens by themselves: printable, or a line feed, and

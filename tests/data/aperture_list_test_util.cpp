@@ -33,15 +33,6 @@ bytes cap_image(const std::vector<cap_record>& records, int32_t min_x, int32_t m
   return image;
 }
 
-std::vector<cap_record> cap_records(const bytes& image) {
-  std::vector<cap_record> out;
-  cap_walker w;
-  cap_walk_start(w, image.data(), image.size());
-  cap_record r;
-  while (cap_walk_next(w, r) == 1) out.push_back(r);
-  return out;
-}
-
 std::string as_string(const bytes& b) { return std::string(b.begin(), b.end()); }
 bytes as_bytes(const std::string& s) { return bytes(s.begin(), s.end()); }
 
