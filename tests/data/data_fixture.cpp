@@ -13,6 +13,7 @@
 #include "data/record_walk.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
+#include "tests/support/set_images.h"
 
 void DataTest::SetUp() {
   block_store_reset();
@@ -53,25 +54,13 @@ aperture_entry make_entry(int type, int32_t x, int32_t y) {
 }
 
 uint8_t* DataTest::install_list(int set, const std::vector<aperture_entry>& entries) {
-  std::vector<uint8_t> image(aperture_list_bytes(static_cast<int>(entries.size())));
-  encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(entries.size()), 1, 0},
-                    image.data());
-  for (size_t p = 0; p < entries.size(); ++p)
-    encode_aperture_entry(entries[p], aperture_entry_at(image.data(), static_cast<int>(p)));
-  images_.push_back(std::move(image));
+  images_.push_back(list_image(entries));
   aperture_set_install(set, images_.back().data());
   return images_.back().data();
 }
 
 uint8_t* DataTest::install_rack(const std::vector<int32_t>& diameters) {
-  std::vector<uint8_t> image(rack_bytes(static_cast<int>(diameters.size())));
-  encode_set_header({RACK_VERSION, static_cast<int16_t>(diameters.size()), 1, 0}, image.data());
-  for (size_t p = 0; p < diameters.size(); ++p) {
-    rack_entry e;
-    e.diameter = diameters[p];
-    encode_rack_entry(e, rack_entry_at(image.data(), static_cast<int>(p)));
-  }
-  images_.push_back(std::move(image));
+  images_.push_back(rack_image(diameters));
   aperture_set_install(RACK_SET, images_.back().data());
   return images_.back().data();
 }

@@ -2,9 +2,11 @@
 // built in the test.
 #include "tests/viewer/viewer_fixture.h"
 
+#include "core/block_store.h"
+#include "core/messages.h"
 #include "data/aperture_margin.h"
-#include "data/custom_aperture.h"
 #include "data/aperture_sets.h"
+#include "data/custom_aperture.h"
 #include "data/far_table.h"
 #include "data/heap.h"
 #include "data/layer_store.h"
@@ -13,8 +15,7 @@
 #include "gfx/world_window.h"
 #include "platform/video.h"
 #include "tests/gfx/world_test_page.h"
-#include "core/block_store.h"
-#include "core/messages.h"
+#include "tests/support/set_images.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 
@@ -67,25 +68,15 @@ void ViewerTest::window_mm(double x1, double y1, double x2, double y2) {
 }
 
 uint8_t* ViewerTest::list(int set, const std::vector<aperture_entry>& entries) {
-  std::vector<uint8_t> image(aperture_list_bytes(static_cast<int>(entries.size())));
-  encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(entries.size()), 1, 0},
-                    image.data());
-  for (size_t p = 0; p < entries.size(); ++p)
-    encode_aperture_entry(entries[p], aperture_entry_at(image.data(), static_cast<int>(p)));
-  images_.push_back(std::move(image));
+  images_.push_back(list_image(entries));
   aperture_set_install(set, images_.back().data());
   return images_.back().data();
 }
 
 uint8_t* ViewerTest::rack(const std::vector<double>& diameters_mm) {
-  std::vector<uint8_t> image(rack_bytes(static_cast<int>(diameters_mm.size())));
-  encode_set_header({RACK_VERSION, static_cast<int16_t>(diameters_mm.size()), 1, 0}, image.data());
-  for (size_t p = 0; p < diameters_mm.size(); ++p) {
-    rack_entry e;
-    e.diameter = mm(diameters_mm[p]);
-    encode_rack_entry(e, rack_entry_at(image.data(), static_cast<int>(p)));
-  }
-  images_.push_back(std::move(image));
+  std::vector<int32_t> diameters;
+  for (double d : diameters_mm) diameters.push_back(mm(d));
+  images_.push_back(rack_image(diameters));
   aperture_set_install(RACK_SET, images_.back().data());
   return images_.back().data();
 }
