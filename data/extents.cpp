@@ -45,8 +45,9 @@ extents arc_box(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int3
     double d = k * (PI / 2) - a0;
     if (d < 0) d += 2 * PI;
     if (d > sweep) continue;
-    int64_t px = cx + ux[k] * round_to_long(r);
-    int64_t py = cy + uy[k] * round_to_long(r);
+    const int64_t radius = round_to_long(r);
+    int64_t px = cx + ux[k] * radius;
+    int64_t py = cy + uy[k] * radius;
     widen_extents(box, px, py, px, py);
   }
   return box;
