@@ -26,7 +26,7 @@ int cap_record_size(int opcode) { return 1 + 4 * cap_operand_count(opcode); }
 
 void cap_header_encode(const cap_header& header, uint8_t* out) {
   put_u8(out + CAP_OFFSET_VALID, header.valid);
-  put_u8(out + 1, 0);
+  put_u8(out + CAP_OFFSET_SPARE, header.spare);
   put_i32(out + CAP_OFFSET_MIN_X, header.min_x);
   put_i32(out + CAP_OFFSET_MIN_Y, header.min_y);
   put_i32(out + CAP_OFFSET_MAX_X, header.max_x);
@@ -37,6 +37,7 @@ void cap_header_encode(const cap_header& header, uint8_t* out) {
 cap_header cap_header_decode(const uint8_t* in) {
   cap_header header;
   header.valid = get_u8(in + CAP_OFFSET_VALID);
+  header.spare = get_u8(in + CAP_OFFSET_SPARE);
   header.min_x = get_i32(in + CAP_OFFSET_MIN_X);
   header.min_y = get_i32(in + CAP_OFFSET_MIN_Y);
   header.max_x = get_i32(in + CAP_OFFSET_MAX_X);

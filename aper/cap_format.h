@@ -13,6 +13,7 @@ constexpr uint8_t CAP_VALID = 0x89;
 
 // Header field offsets.
 constexpr int CAP_OFFSET_VALID = 0;
+constexpr int CAP_OFFSET_SPARE = 1;
 constexpr int CAP_OFFSET_MIN_X = 2;
 constexpr int CAP_OFFSET_MIN_Y = 6;
 constexpr int CAP_OFFSET_MAX_X = 10;
@@ -44,11 +45,13 @@ int cap_operand_count(int opcode);
 
 struct cap_header {
   uint8_t valid = 0;
+  uint8_t spare = 0;  // byte 1: 0 as written, kept as read
   int32_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
   uint16_t size_plus_20 = 0;  // file length + 20
 };
 
-// `out` / `in` hold CAP_HEADER_SIZE bytes.
+// `out` / `in` hold CAP_HEADER_SIZE bytes; a decoded header encodes to the
+// bytes it was decoded from.
 void cap_header_encode(const cap_header& header, uint8_t* out);
 cap_header cap_header_decode(const uint8_t* in);
 

@@ -10,8 +10,8 @@
 #include "aper/cap_format.h"
 #include "aper/parser.h"
 #include "aper/report.h"
-#include "aper/round.h"
 #include "aper/scanner.h"
+#include "core/round.h"
 #include "platform/byte_image.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "aper/round.h"
+#include "core/messages.h"
+#include "core/round.h"
+#include "core/shown_name.h"
 #include "data/aperture_list_internal.h"
 #include "data/aperture_margin.h"
 #include "data/custom_aperture.h"
 #include "data/drill_rack.h"
 #include "data/units.h"
-#include "core/messages.h"
-#include "core/shown_name.h"
 
 namespace {
 

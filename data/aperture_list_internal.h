@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/round.h"
 #include "data/aperture_list.h"
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
@@ -33,10 +34,7 @@ const aperture_list_screens& list_screens();
 
 // A length in nm plus `add`, held to 0 ... INT32_MAX.
 inline int32_t grown_length(int64_t value, int64_t add) {
-  int64_t v = value + add;
-  if (v < 0) return 0;
-  if (v > INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(v);
+  return std::max<int32_t>(0, clamp_to_long(value + add));
 }
 
 // The custom image of a copied entry: loaded again from its file; when that

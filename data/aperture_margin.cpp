@@ -1,3 +1,5 @@
+// The aperture margins of an entry or rack position, the cache of the last one asked for, and the
+// check that a layer's set is there.
 #include "data/aperture_margin.h"
 
 #include "data/aperture_records.h"
@@ -8,7 +10,7 @@
 #include "core/messages.h"
 #include "core/shown_name.h"
 
-aperture_margin_cache margin_cache;
+aperture_margin_cache_record aperture_margin_cache;
 
 namespace {
 
@@ -64,10 +66,10 @@ void list_margin(const uint8_t* entry, aperture_margins& m) {
 }  // namespace
 
 const aperture_margins& aperture_margin_compute(const uint8_t* set, int position) {
-  aperture_margins& m = margin_cache.margins;
-  margin_cache.set = set;
-  margin_cache.position = position;
-  margin_cache.valid = true;
+  aperture_margins& m = aperture_margin_cache.margins;
+  aperture_margin_cache.set = set;
+  aperture_margin_cache.position = position;
+  aperture_margin_cache.valid = true;
   // An item pointing past the end of its list (the list was shortened after
   // reading) has no size to add.
   if (!set || position < 0 || position >= set_count(set)) {
@@ -81,7 +83,7 @@ const aperture_margins& aperture_margin_compute(const uint8_t* set, int position
   return m;
 }
 
-void aperture_margin_forget() { margin_cache = aperture_margin_cache{}; }
+void aperture_margin_forget() { aperture_margin_cache = aperture_margin_cache_record{}; }
 
 int check_aperture_set_loaded(int layer) {
   if (!layer_index_valid(layer) || !layer_holds_data(layer)) return 1;

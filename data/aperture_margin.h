@@ -15,14 +15,14 @@ struct aperture_margins {
   int32_t max_y = 0;
 };
 
-struct aperture_margin_cache {
+struct aperture_margin_cache_record {
   const uint8_t* set = nullptr;
   int position = -1;
   bool valid = false;
   aperture_margins margins;
 };
 // Owned by aperture_margin.cpp; read inline on the storing hot path.
-extern aperture_margin_cache margin_cache;
+extern aperture_margin_cache_record aperture_margin_cache;
 
 const aperture_margins& aperture_margin_compute(const uint8_t* set_image, int position);
 
@@ -30,8 +30,9 @@ const aperture_margins& aperture_margin_compute(const uint8_t* set_image, int po
 // list, zero margins). Asking again for the same set and position returns the
 // cached values; entry types 12-15 of a list leave the margins as they were.
 inline const aperture_margins& aperture_margin(const uint8_t* set_image, int position) {
-  if (margin_cache.valid && margin_cache.set == set_image && margin_cache.position == position)
-    return margin_cache.margins;
+  if (aperture_margin_cache.valid && aperture_margin_cache.set == set_image &&
+      aperture_margin_cache.position == position)
+    return aperture_margin_cache.margins;
   return aperture_margin_compute(set_image, position);
 }
 // Must be called whenever an entry of a loaded list or rack changes in place

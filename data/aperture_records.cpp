@@ -1,3 +1,5 @@
+// The aperture type names; encoding and decoding of the .APR and .RCK headers, aperture entries and
+// rack entries.
 #include "data/aperture_records.h"
 
 #include <cstring>

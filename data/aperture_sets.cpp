@@ -1,3 +1,4 @@
+// The table of the eleven aperture set images: installing them and the reset.
 #include "data/aperture_sets.h"
 
 #include "data/aperture_margin.h"

@@ -7,13 +7,14 @@
 
 #include "aper/cap_format.h"
 #include "aper/cap_reader.h"
+#include "core/messages.h"
+#include "core/round.h"
+#include "core/shown_name.h"
 #include "data/aperture_list_internal.h"
 #include "data/aperture_margin.h"
 #include "data/far_table.h"
 #include "data/heap.h"
 #include "platform/dos_files.h"
-#include "core/messages.h"
-#include "core/shown_name.h"
 
 namespace {
 
@@ -243,20 +244,14 @@ int write_custom_aperture(const uint8_t* image, const char* file_name) {
 
 namespace {
 
-constexpr int64_t COORD_LIMIT = 2147483647;
-
-int32_t clamp_coord(int64_t v) {
-  return static_cast<int32_t>(v < -COORD_LIMIT ? -COORD_LIMIT : v > COORD_LIMIT ? COORD_LIMIT : v);
-}
-
 // One axis of a box or rectangle from `a` to `b` grown by delta on each side;
 // a side shrunk past the other meets it in the middle.
 void grow_span(int64_t a, int64_t b, int64_t delta, int32_t& a_out, int32_t& b_out) {
   int64_t ga = a <= b ? a - delta : a + delta;
   int64_t gb = a <= b ? b + delta : b - delta;
   if ((a <= b && ga > gb) || (a > b && ga < gb)) ga = gb = (a + b) / 2;
-  a_out = clamp_coord(ga);
-  b_out = clamp_coord(gb);
+  a_out = clamp_to_long(ga);
+  b_out = clamp_to_long(gb);
 }
 
 // The drawing records written so far, and where the grown drawing's current

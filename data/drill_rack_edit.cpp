@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "aper/round.h"
+#include "core/messages.h"
+#include "core/round.h"
 #include "data/aperture_margin.h"
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
@@ -12,7 +13,6 @@
 #include "data/heap.h"
 #include "data/layer_table.h"
 #include "data/units.h"
-#include "core/messages.h"
 
 namespace {
 

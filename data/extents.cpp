@@ -1,16 +1,13 @@
+// The box an arc covers, and the widening of extents by a stored record.
 #include "data/extents.h"
 
 #include <cmath>
 
+#include "core/round.h"
+
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-int64_t round_away(double v) {
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483647.0) return -INT32_MAX;
-  return static_cast<int64_t>(v < 0 ? v - 0.5 : v + 0.5);
-}
 
 // Angle of (dx, dy) in [0, 2 pi).
 double angle_of(double dx, double dy) {
@@ -48,8 +45,9 @@ extents arc_box(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int3
     double d = k * (PI / 2) - a0;
     if (d < 0) d += 2 * PI;
     if (d > sweep) continue;
-    int64_t px = cx + ux[k] * round_away(r);
-    int64_t py = cy + uy[k] * round_away(r);
+    const int64_t radius = round_to_long(r);
+    int64_t px = cx + ux[k] * radius;
+    int64_t py = cy + uy[k] * radius;
     widen_extents(box, px, py, px, py);
   }
   return box;

@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/round.h"
 #include "data/aperture_margin.h"
 #include "data/records.h"
 
 inline void widen_extents(extents& e, int64_t lo_x, int64_t lo_y, int64_t hi_x, int64_t hi_y) {
   // The current values are in range, so only one end can be passed each way.
-  e.min_x = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(lo_x, e.min_x), INT32_MIN));
-  e.min_y = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(lo_y, e.min_y), INT32_MIN));
-  e.max_x = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(hi_x, e.max_x), INT32_MAX));
-  e.max_y = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(hi_y, e.max_y), INT32_MAX));
+  e.min_x = clamp_to_world(std::min<int64_t>(lo_x, e.min_x));
+  e.min_y = clamp_to_world(std::min<int64_t>(lo_y, e.min_y));
+  e.max_x = clamp_to_world(std::max<int64_t>(hi_x, e.max_x));
+  e.max_y = clamp_to_world(std::max<int64_t>(hi_y, e.max_y));
 }
 
 // Widens by the point (x, y) with the margins around it.
@@ -31,14 +32,10 @@ inline void widen_by_point(extents& e, int32_t x, int32_t y, const aperture_marg
   int64_t lo_y = int64_t{y} + m.min_y;
   int64_t hi_x = int64_t{x} + m.max_x;
   int64_t hi_y = int64_t{y} + m.max_y;
-  if (lo_x < get_i32(b + BH_MIN_X))
-    put_i32(b + BH_MIN_X, static_cast<int32_t>(std::max<int64_t>(lo_x, INT32_MIN)));
-  if (lo_y < get_i32(b + BH_MIN_Y))
-    put_i32(b + BH_MIN_Y, static_cast<int32_t>(std::max<int64_t>(lo_y, INT32_MIN)));
-  if (hi_x > get_i32(b + BH_MAX_X))
-    put_i32(b + BH_MAX_X, static_cast<int32_t>(std::min<int64_t>(hi_x, INT32_MAX)));
-  if (hi_y > get_i32(b + BH_MAX_Y))
-    put_i32(b + BH_MAX_Y, static_cast<int32_t>(std::min<int64_t>(hi_y, INT32_MAX)));
+  if (lo_x < get_i32(b + BH_MIN_X)) put_i32(b + BH_MIN_X, clamp_to_world(lo_x));
+  if (lo_y < get_i32(b + BH_MIN_Y)) put_i32(b + BH_MIN_Y, clamp_to_world(lo_y));
+  if (hi_x > get_i32(b + BH_MAX_X)) put_i32(b + BH_MAX_X, clamp_to_world(hi_x));
+  if (hi_y > get_i32(b + BH_MAX_Y)) put_i32(b + BH_MAX_Y, clamp_to_world(hi_y));
 }
 
 // The box of an arc without margins: both end points and every axis point of

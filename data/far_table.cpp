@@ -1,3 +1,4 @@
+// The far table: 32-bit references handed out and released, and the count in use.
 #include "data/far_table.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// Ordinary memory for the data model: allocation, with zoom captures dropped and blocks moved out
+// when it runs short, and the release before a DOS shell.
 #include "data/heap.h"
 
 #include <cstring>

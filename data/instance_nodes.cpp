@@ -1,3 +1,4 @@
+// The copy nodes of a layer's instance chain: made, walked and freed.
 #include "data/instance_nodes.h"
 
 #include "data/far_table.h"

@@ -1,3 +1,4 @@
+// The layer table, its reset, and the encoding and decoding of a layer record.
 #include "data/layer_table.h"
 
 #include <cstring>
@@ -10,6 +11,26 @@ layer_record layer_table[LAYER_COUNT];
 void layer_table_reset() {
   for (auto& l : layer_table) l = layer_record{};
   layer_paths_reset();
+}
+
+void layer_set_aperture_set(int layer, int set) {
+  layer_table[layer].aperture_set = static_cast<int8_t>(set);
+}
+
+void layer_set_colour(int layer, int colour) {
+  layer_table[layer].colour = static_cast<int8_t>(colour);
+}
+
+void layer_add_flags(int layer, int flags) {
+  layer_table[layer].flags |= static_cast<uint8_t>(flags);
+}
+
+void layer_clear_flags(int layer, int flags) {
+  layer_table[layer].flags &= static_cast<uint8_t>(~flags);
+}
+
+void layer_set_edited(int layer, int edited) {
+  layer_table[layer].edited = static_cast<uint8_t>(edited);
 }
 
 void encode_layer_record(const layer_record& r, uint8_t* p) {

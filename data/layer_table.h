@@ -103,6 +103,14 @@ extern layer_record layer_table[LAYER_COUNT];
 // beside the records (layer_paths.h). Does not free blocks.
 void layer_table_reset();
 
+// The fields other modules change, each through its function (the layer
+// index valid).
+void layer_set_aperture_set(int layer, int set);
+void layer_set_colour(int layer, int colour);
+void layer_add_flags(int layer, int flags);    // LAYER_... bits set
+void layer_clear_flags(int layer, int flags);  // LAYER_... bits cleared
+void layer_set_edited(int layer, int edited);
+
 // The layer's file name (at most LAYER_FILE_NAME_SIZE characters).
 std::string layer_file_name(int layer);
 

@@ -44,6 +44,10 @@ static_assert(ARC_MARK == INT32_MIN + 9890);
 
 inline constexpr int32_t EXTENT_MIN_INIT = INT32_MAX - 10000;
 inline constexpr int32_t EXTENT_MAX_INIT = INT32_MIN + 10001;
+// The range of a stored coordinate: clear of the extent sentinels and the arc
+// mark, which a record must never hold.
+inline constexpr int32_t STORED_COORD_MIN = EXTENT_MAX_INIT;
+inline constexpr int32_t STORED_COORD_MAX = EXTENT_MIN_INIT;
 
 // Record offsets (both kinds share the first ten bytes).
 inline constexpr int REC_FLAGS = 0;

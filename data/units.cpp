@@ -1,3 +1,4 @@
+// The table of the display and entry units.
 #include "data/units.h"
 
 const unit_info unit_table[UNIT_COUNT] = {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/view_internal.h"
 #include "gfx/view_navigation.h"
@@ -134,8 +135,7 @@ int32_t view_grid_step_for(double display_unit, int exponent) {
   for (int i = 1; i <= exponent; ++i) v *= (i % 2) ? 5.0 : 2.0;
   for (int i = 1; i <= -exponent; ++i) v *= (i % 2) ? 0.5 : 0.2;
   if (!(v >= 1.0)) return 1;
-  if (v >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(std::floor(v + 0.5));
+  return round_to_long(v);
 }
 
 void view_set_display_unit(double world_units) {

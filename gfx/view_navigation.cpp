@@ -5,26 +5,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/messages.h"
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/view_internal.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
-#include "core/messages.h"
 
 view_state_record view_state;
 
 namespace {
-
-int32_t clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-int32_t round32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483647.0) return -INT32_MAX;
-  return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 // Vertical pixels per horizontal pixel for the view. On the square-pixel
 // displays the view is square whatever the calibration says.
@@ -67,8 +57,8 @@ void take_view(int64_t cx, int64_t cy, int32_t scale) {
   view_state_record& v = view_state;
   if (v.zoom_depth < ZOOM_HISTORY_SIZE) v.zoom_history[v.zoom_depth] = {v.view_cx, v.view_cy, v.view_scale};
   ++v.zoom_depth;
-  v.view_cx = clamp32(cx);
-  v.view_cy = clamp32(cy);
+  v.view_cx = clamp_to_world(cx);
+  v.view_cy = clamp_to_world(cy);
   v.view_scale = scale;
   view_apply();
 }
@@ -119,8 +109,8 @@ void view_apply() {
   int64_t x_min, x_max, y_min, y_max;
   fit_axis(&cx, hx, &x_min, &x_max);
   fit_axis(&cy, hy, &y_min, &y_max);
-  v.view_cx = clamp32(cx);
-  v.view_cy = clamp32(cy);
+  v.view_cx = clamp_to_world(cx);
+  v.view_cy = clamp_to_world(cy);
   v.cursor_x = static_cast<int32_t>(std::clamp<int64_t>(v.cursor_x, x_min, x_max));
   v.cursor_y = static_cast<int32_t>(std::clamp<int64_t>(v.cursor_y, y_min, y_max));
   v.multiplier = 1;
@@ -137,9 +127,9 @@ int view_initial(int32_t x_min, int32_t y_min, int32_t x_max, int32_t y_max) {
   if (!(ex > 0.0) || !(ey > 0.0)) return 0;
   double cw = std::max(screen_state.clip_width, 1), ch = std::max(screen_state.clip_height, 1);
   double s = std::max(ex / cw, ey * view_aspect() / ch);
-  v.view_scale = s < 1.0 ? 1 : round32(std::trunc(s));
-  v.view_cx = clamp32(x_min + (static_cast<int64_t>(x_max) - x_min) / 2);
-  v.view_cy = clamp32(y_min + (static_cast<int64_t>(y_max) - y_min) / 2);
+  v.view_scale = s < 1.0 ? 1 : round_to_long(std::trunc(s));
+  v.view_cx = clamp_to_world(x_min + (static_cast<int64_t>(x_max) - x_min) / 2);
+  v.view_cy = clamp_to_world(y_min + (static_cast<int64_t>(y_max) - y_min) / 2);
   v.cursor_x = v.view_cx;
   v.cursor_y = v.view_cy;
   v.zoom_history[0] = {v.view_cx, v.view_cy, v.view_scale};
@@ -174,7 +164,7 @@ int view_zoom_window(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return 0;
   }
   take_view((static_cast<int64_t>(x1) + x2) / 2, (static_cast<int64_t>(y1) + y2) / 2,
-            round32(candidate));
+            round_to_long(candidate));
   return 1;
 }
 
@@ -213,8 +203,8 @@ int view_mouse_move(int dx, int dy) {
   const view_state_record& v = view_state;
   int64_t mx, my;
   if (v.freehand) {
-    mx = round32(dx / world_window.x_scale);
-    my = round32(dy / std::fabs(world_window.y_scale));
+    mx = round_to_long(dx / world_window.x_scale);
+    my = round_to_long(dy / std::fabs(world_window.y_scale));
   } else {
     mx = static_cast<int64_t>(dx) * v.grid_step;
     my = static_cast<int64_t>(dy) * v.grid_step;
@@ -246,8 +236,8 @@ int view_jump(double x, double y, int relative) {
   if (clamped) message_error("value was out of range - now set at max");
   bool shown = v.crosshair_shown || v.drag_shown;
   if (shown) view_cursor_overlays_hide();
-  v.cursor_x = round32(wx);
-  v.cursor_y = round32(wy);
+  v.cursor_x = round_to_long(wx);
+  v.cursor_y = round_to_long(wy);
   const world_window_record& w = world_window;
   if (v.cursor_x < w.wx_min || v.cursor_x > w.wx_max || v.cursor_y < w.wy_min || v.cursor_y > w.wy_max) {
     v.view_cx = v.cursor_x;
@@ -287,8 +277,8 @@ int view_pan_toggle() {
   v.pan_mode = 0;
   int64_t dx = static_cast<int64_t>(v.pan_x) - v.cursor_x;
   int64_t dy = static_cast<int64_t>(v.pan_y) - v.cursor_y;
-  v.view_cx = clamp32(v.view_cx + dx);
-  v.view_cy = clamp32(v.view_cy + dy);
+  v.view_cx = clamp_to_world(v.view_cx + dx);
+  v.view_cy = clamp_to_world(v.view_cy + dy);
   v.cursor_x = v.pan_x;
   v.cursor_y = v.pan_y;
   view_apply();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/world_internal.h"
 #include "gfx/world_raster.h"
@@ -173,21 +174,20 @@ void pen_disc(double px, double py, double radius, int fill) {
   design_ellipse(design_x(px), design_y(py), r.rx, r.ry, fill ? ELLIPSE_FILLED : ELLIPSE_OUTLINE);
 }
 
-bool fits_int32(double v) { return v >= -2147483647.0 && v <= 2147483647.0; }
-
 // The cap that closes an outlined thick arc at one end: a half circle that
 // bulges away from the arc, or a straight line across the pen.
-void end_cap(double px, double py, double vx, double vy, double half, bool at_start) {
+void end_cap(double px, double py, double vx, double vy, double half, bool at_start,
+             int round_ends) {
   double len = std::sqrt(vx * vx + vy * vy);
   if (len == 0.0) return;
   double ux = vx / len * half, uy = vy / len * half;
   if (round_ends) {
-    if (!fits_int32(px) || !fits_int32(py)) return;
+    if (!fits_long(px) || !fits_long(py)) return;
     int32_t ox = static_cast<int32_t>(std::trunc(ux)), oy = static_cast<int32_t>(std::trunc(uy));
     // From the outer side to the inner side; the arc leaves its start
     // counter-clockwise, so the start cap turns clockwise.
     world_arc(static_cast<int32_t>(px), static_cast<int32_t>(py), ox, oy, -ox, -oy, 0,
-              at_start ? 1 : 0, 0);
+              at_start ? 1 : 0, 0, 1);
   } else {
     double ax = px + ux, ay = py + uy, bx = px - ux, by = py - uy;
     if (clip_world(&ax, &ay, &bx, &by, 0.0))
@@ -226,7 +226,7 @@ bool huge_arc_visible(double cx, double cy, double r, double width, double sx, d
 }
 
 int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
-             int clockwise, int fill) {
+             int clockwise, int fill, int round_ends) {
   const world_window_record& w = world_window;
   const double fcx = cx, fcy = cy;
   double fsx = sx, fsy = sy, fex = ex, fey = ey;
@@ -312,8 +312,8 @@ int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t
   if (pen_pixels > 1) {
     outline_circle(r.cx, r.cy, r.rox, r.roy, s);
     if (!s.full) {
-      end_cap(fcx + fsx, fcy + fsy, fsx, fsy, half, true);
-      end_cap(fcx + fex, fcy + fey, fex, fey, half, false);
+      end_cap(fcx + fsx, fcy + fsy, fsx, fsy, half, true, round_ends);
+      end_cap(fcx + fex, fcy + fey, fex, fey, half, false, round_ends);
     }
   }
   return 1;
@@ -321,14 +321,14 @@ int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t
 
 }  // namespace
 
-int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
-              int32_t width, int clockwise, int fill) {
-  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
-  return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill);
+int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
+              int clockwise, int fill, int round_ends) {
+  raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
+  return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill, round_ends);
 }
 
 int world_arc_xor(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
-                  int32_t width, int clockwise, int fill) {
+                  int32_t width, int clockwise, int fill, int round_ends) {
   raster_scope scope(world_window.y_flipped != 0, true);
-  return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill);
+  return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill, round_ends);
 }

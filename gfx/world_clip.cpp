@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/round.h"
 #include "gfx/world_internal.h"
 #include "gfx/world_raster.h"
 #include "gfx/world_shapes.h"
@@ -35,13 +36,6 @@ struct clip_results {
 };
 clip_results last_clip;
 
-int32_t saturate_trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 void to_screen(double wx, double wy, int32_t* sx, int32_t* sy) {
   for (int i = 0; i < 2; ++i) {
     if (last_clip.valid && last_clip.wx[i] == wx && last_clip.wy[i] == wy) {
@@ -50,8 +44,8 @@ void to_screen(double wx, double wy, int32_t* sx, int32_t* sy) {
       return;
     }
   }
-  *sx = saturate_trunc((wx - world_window.dx_min) * world_window.x_scale);
-  *sy = saturate_trunc(std::trunc((wy - world_window.dy_min) * world_window.y_scale) +
+  *sx = trunc_to_world((wx - world_window.dx_min) * world_window.x_scale);
+  *sy = trunc_to_world(std::trunc((wy - world_window.dy_min) * world_window.y_scale) +
                        world_window.y_origin);
 }
 

@@ -69,7 +69,7 @@ void design_ellipse(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int mode) {
     return;
   }
   double frx = static_cast<double>(rx), fry = static_cast<double>(ry);
-  if (mode != ELLIPSE_OUTLINE && raster.page && cx - rx >= 0 && cx + rx < raster_width()) {
+  if (mode != ELLIPSE_OUTLINE && world_raster.page && cx - rx >= 0 && cx + rx < raster_width()) {
     if (const int64_t* widths = ellipse_row_widths(frx, fry)) {
       // Every row lies across the page: its run goes straight into it.
       const area_runs out;
@@ -77,7 +77,7 @@ void design_ellipse(int64_t cx, int64_t cy, int64_t rx, int64_t ry, int mode) {
         const int64_t w = widths[y < cy ? cy - y : y - cy];
         out.run(cx - w, cx + w, y);
       }
-      raster.touched = true;
+      world_raster.touched = true;
       return;
     }
   }
@@ -131,7 +131,7 @@ int world_ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int fill) {
   if (cx - arx > w.dx_max || cx + arx < w.dx_min || cy - ary > w.dy_max || cy + ary < w.dy_min)
     return 0;
   pixel_radii r = ellipse_radii(arx, ary);
-  raster_scope scope(w.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(w.y_flipped != 0, world_raster.xor_mode);
   design_ellipse(design_x(cx), design_y(cy), r.rx, r.ry, fill ? ELLIPSE_FILLED : ELLIPSE_OUTLINE);
   return 1;
 }
@@ -142,7 +142,7 @@ int world_octagon(int32_t cx, int32_t cy, int32_t r, int fill) {
   if (cx - ar > w.dx_max || cx + ar < w.dx_min || cy - ar > w.dy_max || cy + ar < w.dy_min)
     return 0;
   pixel_radii p = pen_radii(2.0 * ar);
-  raster_scope scope(w.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(w.y_flipped != 0, world_raster.xor_mode);
   design_octagon(design_x(cx), design_y(cy), p.rx, p.ry, fill);
   return 1;
 }

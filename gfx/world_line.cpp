@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/world_internal.h"
 #include "gfx/world_raster.h"
@@ -9,8 +10,6 @@
 #include "gfx/world_window.h"
 
 namespace {
-
-constexpr double INT32_LIMIT = 2147483647.0;
 
 // A one-pixel line between two world points (doubles) that already lie in
 // the window or within a pixel of it.
@@ -28,7 +27,7 @@ void fill_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const int64_t first = std::max<int64_t>(y1, 0), last = std::min(y2, raster_height() - 1);
-  if (!raster.page) {
+  if (!world_raster.page) {
     for (int64_t y = first; y <= last; ++y) raster_span(x1, x2, y);
     return;
   }
@@ -38,7 +37,7 @@ void fill_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 > x2 || first > last) return;
   const area_runs out;
   for (int64_t y = first; y <= last; ++y) out.run(x1, x2, y);
-  raster.touched = true;
+  world_raster.touched = true;
 }
 
 void outline_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -99,7 +98,7 @@ void slanted_body(int64_t x1, int64_t y1, int64_t x2, int64_t y2, double a, doub
   }
 }
 
-void filled_line(double ax, double ay, double bx, double by, double width) {
+void filled_line(double ax, double ay, double bx, double by, double width, int round_ends) {
   pixel_radii r = pen_radii(width);
   int64_t rx = std::max<int64_t>(r.rx, 1), ry = r.ry;
   int64_t x1 = design_x(ax), y1 = design_y(ay), x2 = design_x(bx), y2 = design_y(by);
@@ -139,12 +138,10 @@ void filled_line(double ax, double ay, double bx, double by, double width) {
   slanted_body(x1, y1, x2, y2, static_cast<double>(rx) + 0.5, static_cast<double>(ry) + 0.5, round);
 }
 
-bool fits_int32(double v) { return v >= -INT32_LIMIT && v <= INT32_LIMIT; }
-
 // The outline of a thick line: its two sides, and at each end that was not
 // cut off by the clipping a semicircle (round ends) or a flat side.
 void outlined_line(double ax, double ay, double bx, double by, double width, bool a_kept,
-                   bool b_kept) {
+                   bool b_kept, int round_ends) {
   double dx = bx - ax, dy = by - ay;
   if (dx == 0.0 && dy == 0.0) return;
   double half = width * 0.5;
@@ -168,13 +165,13 @@ void outlined_line(double ax, double ay, double bx, double by, double width, boo
     if (!kept[e]) continue;
     double px = ends[e][0], py = ends[e][1];
     if (round_ends) {
-      if (!fits_int32(px) || !fits_int32(py)) continue;
+      if (!fits_long(px) || !fits_long(py)) continue;
       // Counter-clockwise from the left side round the start, and from the
       // right side round the end: both bulge away from the line.
       double s = e == 0 ? 1.0 : -1.0;
       world_arc(static_cast<int32_t>(px), static_cast<int32_t>(py), static_cast<int32_t>(s * ox),
                 static_cast<int32_t>(s * oy), static_cast<int32_t>(-s * ox),
-                static_cast<int32_t>(-s * oy), 0, 0, 0);
+                static_cast<int32_t>(-s * oy), 0, 0, 0, 1);
     } else {
       clipped_hairline(px + ox, py + oy, px - ox, py - oy);
     }
@@ -222,23 +219,24 @@ int convex_hull(double* xs, double* ys, int n) {
 // world_line so that the hairlines, most lines of a board seen whole, do not
 // pay for the set-up of this one.
 [[gnu::noinline]] int clipped_or_thick_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                            double w, int fill, bool inside) {
+                                            double w, int fill, bool inside, int round_ends) {
   double ax = x1, ay = y1, bx = x2, by = y2;
   if (!inside && !clip_world(&ax, &ay, &bx, &by, w * 0.5)) return 0;
-  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   if (w < world_window.point_size) {
     hairline(ax, ay, bx, by);
   } else if (fill) {
-    filled_line(ax, ay, bx, by, w);
+    filled_line(ax, ay, bx, by, w, round_ends);
   } else {
-    outlined_line(ax, ay, bx, by, w, ax == x1 && ay == y1, bx == x2 && by == y2);
+    outlined_line(ax, ay, bx, by, w, ax == x1 && ay == y1, bx == x2 && by == y2, round_ends);
   }
   return 1;
 }
 
 }  // namespace
 
-int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
+int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill,
+               int round_ends) {
   const double w = std::fabs(static_cast<double>(width));
   // Both ends in the window: nothing to clip, whatever the width.
   const world_window_record& ww = world_window;
@@ -250,8 +248,9 @@ int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, in
   };
   const bool inside = in(x1, ww.wx_min, span_x) && in(x2, ww.wx_min, span_x) &&
                       in(y1, ww.wy_min, span_y) && in(y2, ww.wy_min, span_y);
-  if (!inside || w >= ww.point_size) return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside);
-  raster_scope scope(ww.y_flipped != 0, raster.xor_mode);
+  if (!inside || w >= ww.point_size)
+    return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside, round_ends);
+  raster_scope scope(ww.y_flipped != 0, world_raster.xor_mode);
   raster_line_int(window_design_x(x1), window_design_y(y1), window_design_x(x2), window_design_y(y2));
   return 1;
 }
@@ -262,7 +261,7 @@ int world_rect_stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t ha
   double hy = std::fabs(static_cast<double>(half_y));
   double ax = x1, ay = y1, bx = x2, by = y2;
   if (!clip_world(&ax, &ay, &bx, &by, std::max(hx, hy))) return 0;
-  raster_scope scope(world_window.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   int64_t px = raster_floor(hx * world_window.x_scale);
   int64_t py = raster_floor(hy * design_y_scale());
   if (px == 0 && py == 0) {
@@ -307,13 +306,13 @@ int world_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int fill) {
   if (!world_box_visible(x1, y1, x2, y2)) return 0;
   const world_window_record& w = world_window;
   if (!fill) {
-    world_line(x1, y1, x2, y1, 0, 0);
-    world_line(x2, y1, x2, y2, 0, 0);
-    world_line(x2, y2, x1, y2, 0, 0);
-    world_line(x1, y2, x1, y1, 0, 0);
+    world_line(x1, y1, x2, y1, 0, 0, 0);
+    world_line(x2, y1, x2, y2, 0, 0, 0);
+    world_line(x2, y2, x1, y2, 0, 0, 0);
+    world_line(x1, y2, x1, y1, 0, 0, 0);
     return 1;
   }
-  raster_scope scope(w.y_flipped != 0, raster.xor_mode);
+  raster_scope scope(w.y_flipped != 0, world_raster.xor_mode);
   fill_box(window_design_x(std::max(x1, w.wx_min)), window_design_y(std::max(y1, w.wy_min)),
            window_design_x(std::min(x2, w.wx_max)), window_design_y(std::min(y2, w.wy_max)));
   return 1;

@@ -10,13 +10,13 @@
 #include "gfx/world_window.h"
 #include "platform/video.h"
 
-raster_context raster;
+raster_context world_raster;
 
 namespace {
 
 constexpr double EDGE_TOLERANCE = 1e-7;
 
-int64_t page_row(int64_t y) { return raster.mirror ? raster_height() - 1 - y : y; }
+int64_t page_row(int64_t y) { return world_raster.mirror ? raster_height() - 1 - y : y; }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ int64_t raster_floor_far(double v) {
 }
 
 void raster_span_through(int64_t x1, int64_t x2, int row) {
-  if (raster.xor_mode) {
+  if (world_raster.xor_mode) {
     gfx_xor_line(static_cast<int>(x1), row, static_cast<int>(x2), row);
   } else {
     gfx_span(static_cast<int>(x1), static_cast<int>(x2), row);
@@ -69,7 +69,7 @@ void raster_line(double x1, double y1, double x2, double y2) {
   }
   int pa = static_cast<int>(page_row(ay));
   int pb = static_cast<int>(page_row(by));
-  if (raster.xor_mode) {
+  if (world_raster.xor_mode) {
     gfx_xor_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);
   } else {
     gfx_line(static_cast<int>(ax), pa, static_cast<int>(bx), pb);
@@ -103,13 +103,13 @@ constexpr double WHOLE_TABLE_ROWS = 256;
 
 }  // namespace
 
-ellipse_row_table ellipse_tables[2];
-int ellipse_table_last = 0;
+ellipse_row_table raster_ellipse_tables[2];
+int raster_ellipse_table_last = 0;
 
 const int64_t* ellipse_row_widths(double rx, double ry) {
   if (!(ry >= 0.0 && ry <= WHOLE_TABLE_ROWS)) return nullptr;
   ellipse_half_width(rx, ry, 0);  // makes the pair's table the last one
-  ellipse_row_table& t = ellipse_tables[ellipse_table_last];
+  ellipse_row_table& t = raster_ellipse_tables[raster_ellipse_table_last];
   if (!t.whole) {
     for (size_t k = 0; k < t.rows.size(); ++k)
       if (t.rows[k] == ELLIPSE_ROW_UNKNOWN)
@@ -121,20 +121,20 @@ const int64_t* ellipse_row_widths(double rx, double ry) {
 
 int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k) {
   if (!(ry >= 0.0 && ry < TABLE_ROWS)) return half_width_of(rx, ry, k);
-  int t = ellipse_table_last;
-  if (ellipse_tables[t].rx != rx || ellipse_tables[t].ry != ry) {
+  int t = raster_ellipse_table_last;
+  if (raster_ellipse_tables[t].rx != rx || raster_ellipse_tables[t].ry != ry) {
     t = 1 - t;
-    if (ellipse_tables[t].rx != rx || ellipse_tables[t].ry != ry) {
-      ellipse_tables[t].rx = rx;
-      ellipse_tables[t].ry = ry;
-      ellipse_tables[t].rows.assign(static_cast<size_t>(ry) + 1, ELLIPSE_ROW_UNKNOWN);
-      ellipse_tables[t].whole = false;
+    if (raster_ellipse_tables[t].rx != rx || raster_ellipse_tables[t].ry != ry) {
+      raster_ellipse_tables[t].rx = rx;
+      raster_ellipse_tables[t].ry = ry;
+      raster_ellipse_tables[t].rows.assign(static_cast<size_t>(ry) + 1, ELLIPSE_ROW_UNKNOWN);
+      raster_ellipse_tables[t].whole = false;
     }
-    ellipse_table_last = t;
+    raster_ellipse_table_last = t;
   }
   const uint64_t row = static_cast<uint64_t>(k < 0 ? -k : k);
-  if (row >= ellipse_tables[t].rows.size()) return -1;
-  int64_t& w = ellipse_tables[t].rows[row];
+  if (row >= raster_ellipse_tables[t].rows.size()) return -1;
+  int64_t& w = raster_ellipse_tables[t].rows[row];
   if (w == ELLIPSE_ROW_UNKNOWN) w = half_width_of(rx, ry, k);
   return w;
 }

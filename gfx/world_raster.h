@@ -26,23 +26,23 @@ struct raster_context {
   uint8_t value = 0;
   bool touched = false;  // something was written into `page`
 };
-extern raster_context raster;
+extern raster_context world_raster;
 
 // Sets the context for one primitive and puts the previous one back at the
 // end, so that shapes drawing other shapes keep the caller's mode. The page
 // is told once at the end that it changed, not once a run.
 class raster_scope {
  public:
-  raster_scope(bool mirror, bool xor_mode) : saved_(raster) {
-    raster.mirror = mirror;
-    raster.xor_mode = xor_mode;
-    raster.page = xor_mode ? nullptr : gfx_detail::ready_page();
-    raster.value = gfx_detail::foreground_value();
-    raster.touched = false;
+  raster_scope(bool mirror, bool xor_mode) : saved_(world_raster) {
+    world_raster.mirror = mirror;
+    world_raster.xor_mode = xor_mode;
+    world_raster.page = xor_mode ? nullptr : gfx_detail::ready_page();
+    world_raster.value = gfx_detail::foreground_value();
+    world_raster.touched = false;
   }
   ~raster_scope() {
-    if (raster.touched) video_touch();
-    raster = saved_;
+    if (world_raster.touched) video_touch();
+    world_raster = saved_;
   }
   raster_scope(const raster_scope&) = delete;
   raster_scope& operator=(const raster_scope&) = delete;
@@ -79,26 +79,27 @@ inline void raster_span(int64_t x1, int64_t x2, int64_t y) {
   if (x1 < 0) x1 = 0;
   if (x2 > raster_width() - 1) x2 = raster_width() - 1;
   if (x1 > x2) return;
-  const int row = static_cast<int>(raster.mirror ? h - 1 - y : y);
-  if (!raster.page) {
+  const int row = static_cast<int>(world_raster.mirror ? h - 1 - y : y);
+  if (!world_raster.page) {
     raster_span_through(x1, x2, row);
     return;
   }
-  gfx_detail::fill_run(raster.page + screen_state.row_offset[row] + x1, x2 - x1 + 1, raster.value);
-  raster.touched = true;
+  gfx_detail::fill_run(world_raster.page + screen_state.row_offset[row] + x1, x2 - x1 + 1,
+                       world_raster.value);
+  world_raster.touched = true;
 }
 inline void raster_pixel(int64_t x, int64_t y) { raster_span(x, x, y); }
 
 // For shapes whose runs are known to lie in the area (x and y within it):
 // the page set-up of the context held in locals, since every byte written
 // into the page could otherwise be one of the globals it came from. Only
-// while raster.page is set; the shape sets raster.touched when it wrote.
+// while world_raster.page is set; the shape sets world_raster.touched when it wrote.
 struct area_runs {
-  uint8_t* page = raster.page;
+  uint8_t* page = world_raster.page;
   const int32_t* rows = screen_state.row_offset;
   int64_t top = raster_height() - 1;
-  bool mirror = raster.mirror;
-  uint8_t value = raster.value;
+  bool mirror = world_raster.mirror;
+  uint8_t value = world_raster.value;
   void run(int64_t x1, int64_t x2, int64_t y) const {
     gfx_detail::fill_run(page + rows[mirror ? top - y : y] + x1, x2 - x1 + 1, value);
   }
@@ -122,13 +123,13 @@ inline void raster_line_int(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     raster_span(x1 < x2 ? x1 : x2, x1 < x2 ? x2 : x1, y1);
     return;
   }
-  const int pa = static_cast<int>(raster.mirror ? h - 1 - y1 : y1);
-  const int pb = static_cast<int>(raster.mirror ? h - 1 - y2 : y2);
-  if (raster.page) {
-    gfx_detail::trace_inside<gfx_detail::LINE_SET>(raster.page, static_cast<int>(x1), pa,
-                                                   static_cast<int>(x2), pb, raster.value);
-    raster.touched = true;
-  } else if (raster.xor_mode) {
+  const int pa = static_cast<int>(world_raster.mirror ? h - 1 - y1 : y1);
+  const int pb = static_cast<int>(world_raster.mirror ? h - 1 - y2 : y2);
+  if (world_raster.page) {
+    gfx_detail::trace_inside<gfx_detail::LINE_SET>(world_raster.page, static_cast<int>(x1), pa,
+                                                   static_cast<int>(x2), pb, world_raster.value);
+    world_raster.touched = true;
+  } else if (world_raster.xor_mode) {
     gfx_xor_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
   } else {
     gfx_line(static_cast<int>(x1), pa, static_cast<int>(x2), pb);
@@ -153,8 +154,8 @@ struct ellipse_row_table {
   std::vector<int64_t> rows;
   bool whole = false;  // every row known
 };
-extern ellipse_row_table ellipse_tables[2];
-extern int ellipse_table_last;
+extern ellipse_row_table raster_ellipse_tables[2];
+extern int raster_ellipse_table_last;
 int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k);
 
 // Row `k` (offset from the centre row) of the filled ellipse of integer pixel
@@ -163,7 +164,7 @@ int64_t ellipse_half_width_lookup(double rx, double ry, int64_t k);
 // ry + 1/2 of the centre pixel, so that row 0 is 2 rx + 1 pixels wide and the
 // shape is 2 ry + 1 rows tall.
 inline int64_t ellipse_half_width(double rx, double ry, int64_t k) {
-  const ellipse_row_table& t = ellipse_tables[ellipse_table_last];
+  const ellipse_row_table& t = raster_ellipse_tables[raster_ellipse_table_last];
   if (t.rx == rx && t.ry == ry) {
     const uint64_t row = static_cast<uint64_t>(k < 0 ? -k : k);
     if (row < t.rows.size() && t.rows[row] != ELLIPSE_ROW_UNKNOWN) return t.rows[row];
@@ -221,6 +222,3 @@ inline int64_t window_design_x(int32_t wx) {
 inline int64_t window_design_y(int32_t wy) {
   return static_cast<int64_t>((static_cast<double>(wy) - world_window.dy_min) * design_y_scale());
 }
-// The same without snapping: fractional pixel-centre coordinates.
-inline double design_xd(double wx) { return (wx - world_window.dx_min) * world_window.x_scale - 0.5; }
-inline double design_yd(double wy) { return (wy - world_window.dy_min) * design_y_scale() - 0.5; }

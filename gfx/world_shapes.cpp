@@ -8,7 +8,6 @@
 #include "gfx/world_raster.h"
 #include "gfx/world_window.h"
 
-int round_ends = 0;
 int arc_same_pixel_rule = ARC_RULE_SHAPEWRIGHT;
 
 namespace {
@@ -67,9 +66,8 @@ void world_shapes_invalidate() {
 }
 
 void world_shapes_reset() {
-  round_ends = 0;
   arc_same_pixel_rule = ARC_RULE_SHAPEWRIGHT;
   world_shapes_invalidate();
   circle_spans_reset();
-  raster = raster_context{};
+  world_raster = raster_context{};
 }

@@ -1,6 +1,6 @@
 // World shapes: circles, octagons, rectangles, thick lines and thick arcs in
 // world units, rejected, clipped and rasterised through the world window onto
-// the pixel primitives of the graphics device. Owns `round_ends`, the cached
+// the pixel primitives of the graphics device. Owns the arc rule, the cached
 // pixel sizes, the last clip results and the circle span table.
 //
 // Every world primitive returns 1 when something of the shape lay inside the
@@ -11,10 +11,6 @@
 
 #include <cstdint>
 
-// Thick lines and thick arcs get semicircular ends when set, flat ends when
-// clear. Set by the callers before drawing; stays as set.
-extern int round_ends;
-
 // How a thick arc whose two distinct ends fall on the same pixel offset is
 // drawn: ARC_RULE_SHAPEWRIGHT draws only a pen disc at the start (with round
 // ends; nothing without), ARC_RULE_MOTARNEX draws such an arc as the full
@@ -24,10 +20,11 @@ extern int round_ends;
 enum { ARC_RULE_SHAPEWRIGHT = 0, ARC_RULE_MOTARNEX = 1 };
 extern int arc_same_pixel_rule;
 
-// A line swept by a circular pen of `width` (ends per round_ends), filled or
-// outlined. A width below world_window.point_size (0 included) is a
-// one-pixel line.
-int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill);
+// A line swept by a circular pen of `width`, filled or outlined, with
+// semicircular ends when `round_ends` is set and flat ends when it is clear.
+// A width below world_window.point_size (0 included) is a one-pixel line.
+int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill,
+               int round_ends);
 // A one-pixel XOR line (rubber bands).
 int world_line_xor(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // A line swept by a rectangle of half sizes half_x, half_y.
@@ -41,12 +38,13 @@ int world_ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int fill);
 int world_octagon(int32_t cx, int32_t cy, int32_t r, int fill);
 // A thick arc around (cx, cy) from (cx + sx, cy + sy) to (cx + ex, cy + ey),
 // counter-clockwise unless `clockwise`; identical start and end vectors are a
-// full ring. The end vector gives only the direction of the end.
-int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
-              int32_t width, int clockwise, int fill);
+// full ring. The end vector gives only the direction of the end. Ends as
+// for world_line.
+int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
+              int clockwise, int fill, int round_ends);
 // The same arc with every pixel XORed; drawing it twice restores the page.
 int world_arc_xor(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
-                  int32_t width, int clockwise, int fill);
+                  int32_t width, int clockwise, int fill, int round_ends);
 
 // Clips the segment to the window enlarged by `margin` on every side: 0 when
 // nothing of it is inside, else 1 with the end points replaced by their
@@ -79,5 +77,5 @@ int circle_span(int row);
 // Forgets every cached pixel size; called by world_window_set, by entering
 // graphics and after the aspect ratio changes.
 void world_shapes_invalidate();
-// Test support: round_ends 0, shapewright's arc rule, caches empty.
+// Test support: shapewright's arc rule, caches empty.
 void world_shapes_reset();

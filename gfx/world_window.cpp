@@ -3,20 +3,14 @@
 
 #include <cmath>
 
+#include "core/messages.h"
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/world_shapes.h"
-#include "core/messages.h"
 
 world_window_record world_window;
 
 namespace {
-
-int32_t saturate(double v) {
-  if (!(v == v)) return 0;  // NaN cannot arise from finite input; be safe
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);  // truncates toward zero
-}
 
 bool hook_installed = false;
 
@@ -60,12 +54,12 @@ void world_window_set(int32_t x_min, int32_t y_min, int32_t x_max, int32_t y_max
 }
 
 int32_t world_to_screen_x(int32_t wx) {
-  return saturate((static_cast<double>(wx) - world_window.dx_min) * world_window.x_scale);
+  return trunc_to_world((static_cast<double>(wx) - world_window.dx_min) * world_window.x_scale);
 }
 
 int32_t world_to_screen_y(int32_t wy) {
   double v = std::trunc((static_cast<double>(wy) - world_window.dy_min) * world_window.y_scale);
-  return saturate(v + world_window.y_origin);
+  return trunc_to_world(v + world_window.y_origin);
 }
 
 void world_to_screen_point(int32_t* wx, int32_t* wy) {

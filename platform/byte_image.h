@@ -38,20 +38,6 @@ inline uint32_t get_u32(const uint8_t* p) {
 #endif
 }
 inline int32_t get_i32(const uint8_t* p) { return static_cast<int32_t>(get_u32(p)); }
-// An 8-byte IEEE double, as the programs' records hold them.
-inline double get_f64(const uint8_t* p) {
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-inline float get_f32(const uint8_t* p) {
-  uint32_t bits = get_u32(p);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 inline void put_u8(uint8_t* p, uint8_t v) { p[0] = v; }
 inline void put_i8(uint8_t* p, int8_t v) { p[0] = static_cast<uint8_t>(v); }
@@ -75,13 +61,3 @@ inline void put_u32(uint8_t* p, uint32_t v) {
 #endif
 }
 inline void put_i32(uint8_t* p, int32_t v) { put_u32(p, static_cast<uint32_t>(v)); }
-inline void put_f64(uint8_t* p, double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-inline void put_f32(uint8_t* p, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  put_u32(p, bits);
-}

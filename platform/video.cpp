@@ -120,7 +120,6 @@ void video_text_grid_set_size(int rows, int columns) {
 uint8_t* video_text_grid() { return state.grid.empty() ? nullptr : state.grid.data(); }
 int video_text_grid_rows() { return state.grid_rows; }
 int video_text_grid_columns() { return state.grid_columns; }
-void video_text_grid_clear() { std::fill(state.grid.begin(), state.grid.end(), 0); }
 
 video_graphics_page& video_page() { return state.page; }
 
@@ -187,8 +186,6 @@ void video_touch() {
 }
 
 void video_page_shown() { state.presenter_told = false; }
-
-unsigned video_change_count() { return state.changes; }
 
 void video_pump() { presenter_pump(); }
 

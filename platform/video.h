@@ -83,9 +83,6 @@ void video_palette_reset();
 // drawing runs long, the window also handles its events from here (at most
 // every 40 ms), so that it stays responsive and Ctrl Break gets through.
 void video_touch();
-// Counts every change (mode set, touch, cursor, palette): a cheap way for
-// tests and caches to see that something was drawn.
-unsigned video_change_count();
 // Lets the presenter show pending changes and handle window events now. The
 // keyboard, mouse and clock call it while the program waits.
 void video_pump();
@@ -101,7 +98,6 @@ void video_text_grid_set_size(int rows, int columns);
 uint8_t* video_text_grid();  // rows x columns; null when the size is 0
 int video_text_grid_rows();
 int video_text_grid_columns();
-void video_text_grid_clear();
 
 // Snapshots of what the user sees: the page rendered as an RGB PNG, one PNG
 // pixel per page pixel (the text screen drawn with its CP437 font and the

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "aper/round.h"
+#include "core/round.h"
 #include "core/messages.h"
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
@@ -67,7 +67,7 @@ struct excellon_state {
 };
 excellon_state excellon;
 
-int system_units() { return reading.run.system_units; }
+int system_units() { return reading_state.run.system_units; }
 
 void report(const char* format, const char* text) {
   report_read_error(READ_ERROR_ORDINARY, format, text);
@@ -221,7 +221,7 @@ void comment_line(const std::string& line, header_values* h) {
 
 bool rack_used_by_other_layers() {
   for (int l = 0; l < LAYER_COUNT; ++l) {
-    if (l != reading.layer && layer_table[l].aperture_set == RACK_SET && layer_holds_data(l))
+    if (l != reading_state.layer && layer_table[l].aperture_set == RACK_SET && layer_holds_data(l))
       return true;
   }
   return false;
@@ -236,7 +236,7 @@ bool claimed_by_file(int position) {
 
 // A rack made for the file is named after it.
 void name_new_rack() {
-  std::string name = layer_path(reading.layer);
+  std::string name = layer_path(reading_state.layer);
   size_t slash = name.find_last_of("/\\:");
   if (slash != std::string::npos) name.erase(0, slash + 1);
   size_t dot = name.rfind('.');
@@ -306,7 +306,7 @@ int take_other_position(int32_t nm) {
   return count;
 }
 
-double nm_per_unit() { return wa.units == PDF_UNITS_MM ? NM_PER_MM : NM_PER_INCH; }
+double nm_per_unit() { return word_address_state.units == PDF_UNITS_MM ? NM_PER_MM : NM_PER_INCH; }
 
 // The size in nanometres; false (after its message) when no drill can
 // have it.
@@ -405,18 +405,18 @@ void tool_line(const std::string& line) {
 // The reading goes on in the definition's (changed) format, from where it
 // stands: positions, tool and modes are kept.
 void use_definition_format() {
-  const plotter_definition& d = *reading.definition;
-  wa.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
-  wa.scale = plotter_scale(d, wa.units);
-  wa.scale_value = reading_scale_value(wa.scale);
-  wa.incremental = d.abs_inc == PDF_INCREMENTAL;
+  const plotter_definition& d = *reading_state.definition;
+  word_address_state.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
+  word_address_state.scale = plotter_scale(d, word_address_state.units);
+  word_address_state.scale_value = reading_scale_value(word_address_state.scale);
+  word_address_state.incremental = d.abs_inc == PDF_INCREMENTAL;
   token_setup(0, d.zero_suppression == PDF_ZERO_TRAILING ? 1 : 0,
               plotter_whole_digits(d) + plotter_precision(d));
 }
 
 // The header's values in place of the definition's, for this file.
 void take_format(const header_values& h) {
-  plotter_definition& d = *reading.definition;
+  plotter_definition& d = *reading_state.definition;
   plotter_definition want = d;
   if (h.units >= 0) want.units = static_cast<uint8_t>(h.units);
   if (h.zero >= 0) want.zero_suppression = static_cast<uint8_t>(h.zero);
@@ -504,9 +504,9 @@ void next_header_block() {
 void excellon_begin_file() { excellon_reset(); }
 
 void excellon_end_file() {
-  if (reading.definition && reading.nc_data) place_pending();
+  if (reading_state.definition && reading_state.nc_data) place_pending();
   excellon.pending.clear();
-  if (excellon.definition_saved && reading.definition) *reading.definition = excellon.saved;
+  if (excellon.definition_saved && reading_state.definition) *reading_state.definition = excellon.saved;
   excellon.definition_saved = 0;
 }
 
@@ -541,12 +541,12 @@ int excellon_header() {
     if (!header_line(line, &h)) {
       take_format(h);  // said in the end line's block
       next_header_block();
-      return wa.stop ? 0 : 1;
+      return word_address_state.stop ? 0 : 1;
     }
     next_header_block();
   }
   take_format(h);
-  return wa.stop ? 0 : 1;
+  return word_address_state.stop ? 0 : 1;
 }
 
 int excellon_units_word(int64_t code) {
@@ -578,7 +578,7 @@ int excellon_tool_word(int64_t tool) {
     }
     if (c == 'C') {
       has_size = true;
-      size = token.decimal ? token.decimal_value : static_cast<double>(token.value);
+      size = token_state.decimal ? token_state.decimal_value : static_cast<double>(token_state.value);
     }
   }
   if (tool < 0 || tool > RACK_MAX) return EXCELLON_LOOK_UP;  // refused as out of range
@@ -606,7 +606,7 @@ int excellon_comment_line() {
 }
 
 double excellon_decimal_scale() {
-  return excellon.header_seen && reading.nc_data ? nm_per_unit() : 0;
+  return excellon.header_seen && reading_state.nc_data ? nm_per_unit() : 0;
 }
 
 void excellon_reset() {

@@ -37,10 +37,10 @@ struct code_range {
 };
 
 code_range codes_the_set_can_hold() {
-  if (reading.nc_data) {
-    return code_range{1, reading.quest_data ? RACK_MAX - 1 : RACK_MAX};
+  if (reading_state.nc_data) {
+    return code_range{1, reading_state.quest_data ? RACK_MAX - 1 : RACK_MAX};
   }
-  if (reading.quest_data) return {0, APERTURE_LIST_MAX - 1};
+  if (reading_state.quest_data) return {0, APERTURE_LIST_MAX - 1};
   return {INT16_MIN, INT16_MAX};
 }
 
@@ -57,11 +57,11 @@ void code_number_text(char* out, size_t size, int64_t number) {
 // range, and never offered for adding.
 void report_out_of_range(int64_t code, code_range range) {
   char number[48];
-  if (reading.nc_data) {
+  if (reading_state.nc_data) {
     code_number_text(number, sizeof number, code);
     report_read_error(READ_ERROR_ORDINARY, "Tool T%s is out of range (T%lld-T%lld)", number,
                       static_cast<long long>(range.low), static_cast<long long>(range.high));
-  } else if (reading.quest_data) {
+  } else if (reading_state.quest_data) {
     code_number_text(number, sizeof number, code);
     report_read_error(READ_ERROR_ORDINARY, "Aperture code I%s is out of range (I%lld-I%lld)",
                       number, static_cast<long long>(range.low),
@@ -86,38 +86,38 @@ int find_list_code(const uint8_t* list, int code) {
 }
 
 int lookup(int code) {
-  const uint8_t* set = aperture_set(reading.set);
+  const uint8_t* set = aperture_set(reading_state.set);
   if (!set) return -1;
   int count = set_count(set);
-  if (reading.nc_data) {
-    int tool = reading.quest_data ? code + 1 : code;
+  if (reading_state.nc_data) {
+    int tool = reading_state.quest_data ? code + 1 : code;
     return tool >= 1 && tool <= count ? tool - 1 : -1;
   }
-  if (reading.quest_data) return code >= 0 && code < count ? code : -1;
+  if (reading_state.quest_data) return code >= 0 && code < count ? code : -1;
   return find_list_code(set, code);
 }
 
 void report_missing(int code) {
-  if (reading.nc_data) {
+  if (reading_state.nc_data) {
     report_read_error(READ_ERROR_ORDINARY, "Tool T%02d is not in the drill rack", code);
-  } else if (reading.quest_data) {
+  } else if (reading_state.quest_data) {
     report_read_error(READ_ERROR_ORDINARY, "Aperture code %c%02d is not in aperture list %s", 'I',
-                      code, aperture_set_letter(reading.set));
+                      code, aperture_set_letter(reading_state.set));
   } else {
     report_read_error(READ_ERROR_ORDINARY, "Aperture code %c%02d is not in aperture list %s",
-                      code < 0 ? 'E' : 'D', std::abs(code), aperture_set_letter(reading.set));
+                      code < 0 ? 'E' : 'D', std::abs(code), aperture_set_letter(reading_state.set));
   }
 }
 
 void out_of_memory() { report_read_error(READ_ERROR_ORDINARY, "%s", TXT_OUT_OF_MEMORY); }
 
 int add_to_list(int code) {
-  int units = reading.run.system_units;
-  const uint8_t* old = aperture_list(reading.set);
+  int units = reading_state.run.system_units;
+  const uint8_t* old = aperture_list(reading_state.set);
   int old_count = old ? set_count(old) : 0;
-  if (reading.quest_data) {
+  if (reading_state.quest_data) {
     // Quest codes are positions: the list grows until the code exists.
-    int grown = aperture_list_grow(reading.set, code + 1, units);
+    int grown = aperture_list_grow(reading_state.set, code + 1, units);
     if (grown <= 0) {
       if (grown < 0) {
         out_of_memory();
@@ -126,7 +126,7 @@ int add_to_list(int code) {
       }
       return -1;
     }
-    uint8_t* list = aperture_list(reading.set);
+    uint8_t* list = aperture_list(reading_state.set);
     for (int p = old_count; p <= code; ++p) {
       aperture_entry e;
       e.type_byte = APT_ROUND;
@@ -139,11 +139,11 @@ int add_to_list(int code) {
     return code;
   }
   aperture_entry e;
-  e.type_byte = wa.exposure == EXPOSE_FLASH ? APT_ROUND : APT_DRAW;
+  e.type_byte = word_address_state.exposure == EXPOSE_FLASH ? APT_ROUND : APT_DRAW;
   e.code = static_cast<int16_t>(code);  // within the 16-bit range (find_aperture)
   e.secondary = static_cast<int16_t>(old_count + 1);
   e.r90 = static_cast<int16_t>(old_count);
-  int position = aperture_list_append(reading.set, e, units);
+  int position = aperture_list_append(reading_state.set, e, units);
   if (position == -2) {
     report_read_error(READ_ERROR_ORDINARY, "list is full");
     return -1;
@@ -152,8 +152,8 @@ int add_to_list(int code) {
     out_of_memory();
     return -1;
   }
-  if (wa.flash_draw_check) {
-    provisional.marks[reading.set].set(static_cast<size_t>(position));
+  if (word_address_state.flash_draw_check) {
+    provisional.marks[reading_state.set].set(static_cast<size_t>(position));
     ++provisional_mark_count;
   }
   report_read_error(READ_ERROR_ORDINARY, "Added to list");
@@ -161,8 +161,8 @@ int add_to_list(int code) {
 }
 
 int add_to_rack(int code) {
-  int tool = reading.quest_data ? code + 1 : code;
-  switch (drill_rack_grow(tool, reading.run.system_units)) {
+  int tool = reading_state.quest_data ? code + 1 : code;
+  switch (drill_rack_grow(tool, reading_state.run.system_units)) {
     case RACK_GROWN:
       report_read_error(READ_ERROR_ORDINARY, "Added to list");
       return tool - 1;
@@ -187,20 +187,20 @@ int find_aperture(int64_t number) {
   }
   int code = static_cast<int>(number);
   // RS-274-X: the file's own definition of the code.
-  if (rs274x.extended && !reading.nc_data && !reading.quest_data) {
+  if (rs274x.extended && !reading_state.nc_data && !reading_state.quest_data) {
     int defined = defined_aperture_position(code);
     if (defined >= 0) return defined;
   }
   int position = lookup(code);
   if (position >= 0) return position;
   report_missing(code);
-  if (reading.add_decision != ADD_YES) {
+  if (reading_state.add_decision != ADD_YES) {
     if (ask_yes_no("Do you want to automatically add to the list?") == 1) {
-      reading.add_decision = ADD_YES;
+      reading_state.add_decision = ADD_YES;
     }
   }
-  if (reading.add_decision != ADD_YES) return -1;
-  return reading.nc_data ? add_to_rack(code) : add_to_list(code);
+  if (reading_state.add_decision != ADD_YES) return -1;
+  return reading_state.nc_data ? add_to_rack(code) : add_to_list(code);
 }
 
 int provisional_mark_count = 0;

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/messages.h"
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
 #include "data/layer_store.h"
+#include "data/records.h"
 #include "data/units.h"
 #include "readers/excellon_header.h"
 #include "readers/find_aperture.h"
@@ -22,9 +24,8 @@
 
 namespace {
 
-// Stored coordinates keep clear of the extent sentinels and the arc mark.
-constexpr int64_t COORD_MIN = INT32_MIN + 10001;
-constexpr int64_t COORD_MAX = INT32_MAX - 10000;
+constexpr int64_t COORD_MIN = STORED_COORD_MIN;
+constexpr int64_t COORD_MAX = STORED_COORD_MAX;
 // Values beyond this cannot be a coordinate (so sums cannot overflow).
 constexpr int64_t VALUE_LIMIT = int64_t{1} << 62;
 
@@ -37,10 +38,11 @@ bool in_range(int64_t v) { return v >= COORD_MIN && v <= COORD_MAX; }
 // The plain case of a coordinate word: an integer with a whole-nanometre
 // scale. 0 when the general conversion is needed or it overflows.
 inline int scaled_integer(int64_t* nm) {
-  if (token.decimal || wa.scale.den != 1) return 0;
+  if (token_state.decimal || word_address_state.scale.den != 1) return 0;
   int64_t v;
-  if (__builtin_mul_overflow(token.value, token.trailing_factor, &v) ||
-      __builtin_mul_overflow(v, wa.scale.num, &v) || v > VALUE_LIMIT || v < -VALUE_LIMIT)
+  if (__builtin_mul_overflow(token_state.value, token_state.trailing_factor, &v) ||
+      __builtin_mul_overflow(v, word_address_state.scale.num, &v) || v > VALUE_LIMIT ||
+      v < -VALUE_LIMIT)
     return 0;
   *nm = v;
   return 1;
@@ -50,26 +52,26 @@ int coordinate(char axis, int has_number, int32_t origin, int32_t current, int32
   int64_t value = 0;
   int64_t result = 0;
   if (has_number && scaled_integer(&value)) {
-    result = (wa.incremental ? current : origin) + value;
+    result = (word_address_state.incremental ? current : origin) + value;
     if (in_range(result)) {
       *out = static_cast<int32_t>(result);
-      wa.pending = 1;
+      word_address_state.pending = 1;
       return 0;
     }
   }
   // The value is below 2^62, so the sum cannot overflow.
   bool ok = scaled_number(has_number, 1, &value) != 0;
   if (ok) {
-    result = (wa.incremental ? current : origin) + value;
+    result = (word_address_state.incremental ? current : origin) + value;
     ok = in_range(result);
   }
   if (!ok) {
     report_read_error(READ_ERROR_ORDINARY, "%c value out of range", axis);
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return 1;
   }
   *out = static_cast<int32_t>(result);
-  wa.pending = 1;
+  word_address_state.pending = 1;
   return 0;
 }
 
@@ -77,29 +79,29 @@ char code_letter(int code) { return code < 0 ? 'E' : 'D'; }
 
 // Whether the data can be checked against the aperture types at all.
 bool checking_types() {
-  return wa.flash_draw_check && !reading.nc_data && !reading.quest_data;
+  return word_address_state.flash_draw_check && !reading_state.nc_data && !reading_state.quest_data;
 }
 
 int aperture_type_at(int position) {
-  const uint8_t* set = aperture_set(reading.set);
+  const uint8_t* set = aperture_set(reading_state.set);
   if (!set || set_is_rack(set) || position < 0 || position >= set_count(set)) return -1;
   return aperture_entry_at(set, position)[APE_TYPE] & APERTURE_TYPE_MASK;
 }
 
 bool store_trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  return photoplot_store_trace(x1, y1, x2, y2, wa.aperture) != 0;
+  return photoplot_store_trace(x1, y1, x2, y2, word_address_state.aperture) != 0;
 }
 
-bool store_pad(int32_t x, int32_t y) { return photoplot_store_pad(x, y, wa.aperture) != 0; }
+bool store_pad(int32_t x, int32_t y) { return photoplot_store_pad(x, y, word_address_state.aperture) != 0; }
 
 // Centre offsets in quadrant mode are magnitudes; the direction of travel
 // gives their signs.
 void quadrant_centre(int64_t* cx, int64_t* cy) {
-  int64_t i = std::llabs(wa.off_i);
-  int64_t j = std::llabs(wa.off_j);
-  bool right = wa.new_x > wa.cur_x;
-  bool up = wa.new_y > wa.cur_y;
-  bool ccw = wa.interpolation == INTERP_CCW;
+  int64_t i = std::llabs(word_address_state.off_i);
+  int64_t j = std::llabs(word_address_state.off_j);
+  bool right = word_address_state.new_x > word_address_state.cur_x;
+  bool up = word_address_state.new_y > word_address_state.cur_y;
+  bool ccw = word_address_state.interpolation == INTERP_CCW;
   int si, sj;
   if (right && up) {
     si = ccw ? -1 : 1;
@@ -114,63 +116,71 @@ void quadrant_centre(int64_t* cx, int64_t* cy) {
     si = ccw ? 1 : -1;
     sj = ccw ? -1 : 1;
   }
-  *cx = wa.cur_x + si * i;
-  *cy = wa.cur_y + sj * j;
+  *cx = word_address_state.cur_x + si * i;
+  *cy = word_address_state.cur_y + sj * j;
 }
 
 int store_arc_with_centre(int64_t cx, int64_t cy) {
   if (!in_range(cx) || !in_range(cy)) {
     report_read_error(READ_ERROR_ORDINARY, "%c value out of range", in_range(cx) ? 'J' : 'I');
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return 1;
   }
-  bool cw = wa.interpolation == INTERP_CW;
-  return photoplot_store_arc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), wa.cur_x,
-                             wa.cur_y, wa.new_x, wa.new_y, wa.aperture, cw ? 1 : 0);
+  bool cw = word_address_state.interpolation == INTERP_CW;
+  return photoplot_store_arc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), word_address_state.cur_x,
+                             word_address_state.cur_y, word_address_state.new_x, word_address_state.new_y, word_address_state.aperture, cw ? 1 : 0);
 }
 
 int execute_arc() {
-  if (wa.new_x == wa.cur_x && wa.new_y == wa.cur_y && !wa.full_circle) return 1;
-  double sx = wa.cur_x, sy = wa.cur_y, ex = wa.new_x, ey = wa.new_y;
+  if (word_address_state.new_x == word_address_state.cur_x &&
+      word_address_state.new_y == word_address_state.cur_y && !word_address_state.full_circle)
+    return 1;
+  double sx = word_address_state.cur_x, sy = word_address_state.cur_y,
+         ex = word_address_state.new_x, ey = word_address_state.new_y;
   int64_t cx = 0, cy = 0;
   double r1, r2;
-  bool by_radius = !wa.centre_given;
+  bool by_radius = !word_address_state.centre_given;
   if (!by_radius) {
-    if (wa.full_circle) {
-      cx = wa.cur_x + wa.off_i;
-      cy = wa.cur_y + wa.off_j;
+    if (word_address_state.full_circle) {
+      cx = word_address_state.cur_x + word_address_state.off_i;
+      cy = word_address_state.cur_y + word_address_state.off_j;
     } else if (rs274x.extended) {
       rs274x_quadrant_centre(&cx, &cy);
     } else {
       quadrant_centre(&cx, &cy);
     }
-    if (reading.quest_data) quest_absolute_centre(&cx, &cy);
+    if (reading_state.quest_data) quest_absolute_centre(&cx, &cy);
     r1 = std::hypot(sx - static_cast<double>(cx), sy - static_cast<double>(cy));
     r2 = std::hypot(ex - static_cast<double>(cx), ey - static_cast<double>(cy));
   } else {
-    r1 = r2 = std::fabs(wa.radius);
+    r1 = r2 = std::fabs(word_address_state.radius);
   }
   if (r1 == 0 || r2 == 0) {
     report_read_error(READ_ERROR_ORDINARY, "zero-radius arc - not drawn");
     return 1;
   }
-  if (std::fabs(r1 - r2) >= 2 * wa.scale_value) {
-    const unit_info& u = unit_of(wa.units == PDF_UNITS_MM ? UNIT_MM : UNIT_INCH);
-    report_read_error(READ_ERROR_ORDINARY, "arc start/end radii mismatch = %.*f%s - adjusting center",
-                      plotter_precision(*reading.definition),
-                      std::fabs(r1 - r2) / u.per_unit, u.suffix);
+  if (std::fabs(r1 - r2) >= 2 * word_address_state.scale_value) {
+    const unit_info& u = unit_of(word_address_state.units == PDF_UNITS_MM ? UNIT_MM : UNIT_INCH);
+    report_read_error(
+        READ_ERROR_ORDINARY, "arc start/end radii mismatch = %.*f%s - adjusting center",
+        plotter_precision(*reading_state.definition), std::fabs(r1 - r2) / u.per_unit, u.suffix);
   }
   double h = std::hypot(ex - sx, ey - sy) / 2;
   double r = (r1 + r2) / 2;
-  int64_t mx = wa.cur_x + (static_cast<int64_t>(wa.new_x) - wa.cur_x) / 2;
-  int64_t my = wa.cur_y + (static_cast<int64_t>(wa.new_y) - wa.cur_y) / 2;
+  int64_t mx = word_address_state.cur_x +
+               (static_cast<int64_t>(word_address_state.new_x) - word_address_state.cur_x) / 2;
+  int64_t my = word_address_state.cur_y +
+               (static_cast<int64_t>(word_address_state.new_y) - word_address_state.cur_y) / 2;
   if (h == 0) {
     // A full circle; one given only by its radius has no centre to draw about.
     if (by_radius) return nc_radius_full_circle();
     return store_arc_with_centre(cx, cy);
   }
-  if (h - wa.scale_value > r) {
-    return store_trace(wa.cur_x, wa.cur_y, wa.new_x, wa.new_y) ? 1 : 0;
+  if (h - word_address_state.scale_value > r) {
+    return store_trace(word_address_state.cur_x, word_address_state.cur_y, word_address_state.new_x,
+                       word_address_state.new_y)
+               ? 1
+               : 0;
   }
   if (r <= h + 10) {
     if (by_radius) return store_arc_with_centre(mx, my);
@@ -184,8 +194,8 @@ int execute_arc() {
   double ry = static_cast<double>(my) - d * std::cos(theta);
   bool left;
   if (by_radius) {
-    bool ccw = wa.interpolation == INTERP_CCW;
-    left = (ccw && wa.radius > 0) || (!ccw && wa.radius < 0);
+    bool ccw = word_address_state.interpolation == INTERP_CCW;
+    left = (ccw && word_address_state.radius > 0) || (!ccw && word_address_state.radius < 0);
   } else {
     double dl = std::hypot(lx - static_cast<double>(cx), ly - static_cast<double>(cy));
     double dr = std::hypot(rx - static_cast<double>(cx), ry - static_cast<double>(cy));
@@ -195,38 +205,45 @@ int execute_arc() {
 }
 
 int execute_draw() {
-  if (!reading.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading.set, wa.aperture)) {
-    aperture_settle_type(reading.set, wa.aperture, APT_DRAW);
+  if (!reading_state.nc_data && word_address_state.aperture >= 0 &&
+      aperture_is_provisional(reading_state.set, word_address_state.aperture)) {
+    aperture_settle_type(reading_state.set, word_address_state.aperture, APT_DRAW);
   }
   if (checking_types()) {
-    int type = aperture_type_at(wa.aperture);
+    int type = aperture_type_at(word_address_state.aperture);
     if (type >= 0 && !aperture_type_is_draw(type)) {
-      report_aperture_error(READ_ERROR_FLASH_TYPE, wa.aperture_code,
+      report_aperture_error(READ_ERROR_FLASH_TYPE, word_address_state.aperture_code,
                             "Drawing with flash-type aperture %c%02d",
-                            code_letter(wa.aperture_code), std::abs(wa.aperture_code));
+                            code_letter(word_address_state.aperture_code),
+                            std::abs(word_address_state.aperture_code));
     }
   }
-  if (wa.interpolation == INTERP_LINEAR) {
+  if (word_address_state.interpolation == INTERP_LINEAR) {
     if (nc_tool_only_lowered()) return 1;
-    return store_trace(wa.cur_x, wa.cur_y, wa.new_x, wa.new_y) ? 1 : 0;
+    return store_trace(word_address_state.cur_x, word_address_state.cur_y, word_address_state.new_x,
+                       word_address_state.new_y)
+               ? 1
+               : 0;
   }
   return execute_arc();
 }
 
 int execute_flash() {
-  if (!reading.nc_data && wa.aperture >= 0 && aperture_is_provisional(reading.set, wa.aperture)) {
-    aperture_settle_type(reading.set, wa.aperture, APT_ROUND);
+  if (!reading_state.nc_data && word_address_state.aperture >= 0 &&
+      aperture_is_provisional(reading_state.set, word_address_state.aperture)) {
+    aperture_settle_type(reading_state.set, word_address_state.aperture, APT_ROUND);
   }
   if (checking_types()) {
-    int type = aperture_type_at(wa.aperture);
+    int type = aperture_type_at(word_address_state.aperture);
     if (type >= 0 && aperture_type_is_draw(type)) {
-      report_aperture_error(READ_ERROR_DRAW_TYPE, wa.aperture_code,
+      report_aperture_error(READ_ERROR_DRAW_TYPE, word_address_state.aperture_code,
                             "Flashing with draw-type aperture %c%02d",
-                            code_letter(wa.aperture_code), std::abs(wa.aperture_code));
+                            code_letter(word_address_state.aperture_code),
+                            std::abs(word_address_state.aperture_code));
     }
   }
-  if (!store_pad(wa.new_x, wa.new_y)) return 0;
-  if (!wa.modal_flash) wa.exposure = EXPOSE_OFF;
+  if (!store_pad(word_address_state.new_x, word_address_state.new_y)) return 0;
+  if (!word_address_state.modal_flash) word_address_state.exposure = EXPOSE_OFF;
   return 1;
 }
 
@@ -240,9 +257,9 @@ int store_failed() {
 int scaled_number(int has_number, int trailing, int64_t* nm) {
   *nm = 0;
   if (!has_number) return 1;
-  if (token.decimal) {
+  if (token_state.decimal) {
     double per_unit = excellon_decimal_scale();
-    double d = token.decimal_value * (per_unit > 0 ? per_unit : wa.scale_value);
+    double d = token_state.decimal_value * (per_unit > 0 ? per_unit : word_address_state.scale_value);
     if (!(std::fabs(d) < static_cast<double>(VALUE_LIMIT))) return 0;
     *nm = round_half_away(d);
     return 1;
@@ -250,13 +267,13 @@ int scaled_number(int has_number, int trailing, int64_t* nm) {
   // A product that leaves 64 bits is far outside any coordinate: the
   // scale's denominator is at most a few thousand.
   int64_t v;
-  if (__builtin_mul_overflow(token.value, trailing ? token.trailing_factor : 1, &v) ||
-      __builtin_mul_overflow(v, wa.scale.num, &v))
+  if (__builtin_mul_overflow(token_state.value, trailing ? token_state.trailing_factor : 1, &v) ||
+      __builtin_mul_overflow(v, word_address_state.scale.num, &v))
     return 0;
-  if (wa.scale.den != 1) {
-    int64_t q = v / wa.scale.den;
-    int64_t rem = v % wa.scale.den;
-    if (2 * (rem < 0 ? -rem : rem) >= wa.scale.den) q += v < 0 ? -1 : 1;
+  if (word_address_state.scale.den != 1) {
+    int64_t q = v / word_address_state.scale.den;
+    int64_t rem = v % word_address_state.scale.den;
+    if (2 * (rem < 0 ? -rem : rem) >= word_address_state.scale.den) q += v < 0 ? -1 : 1;
     v = q;
   }
   if (v > VALUE_LIMIT || v < -VALUE_LIMIT) return 0;
@@ -266,48 +283,56 @@ int scaled_number(int has_number, int trailing, int64_t* nm) {
 
 void report_nothing_selected() {
   // Drill and rout data select tools, not apertures.
-  report_read_error(READ_ERROR_ORDINARY, "%s",
-                    reading.nc_data ? "no tool selected - not drawn"
-                                    : "no aperture selected - not drawn");
+  report_read_error(
+      READ_ERROR_ORDINARY, "%s",
+      reading_state.nc_data ? "no tool selected - not drawn" : "no aperture selected - not drawn");
 }
 
-int set_x(int has_number) { return coordinate('X', has_number, wa.origin_x, wa.cur_x, &wa.new_x); }
-int set_y(int has_number) { return coordinate('Y', has_number, wa.origin_y, wa.cur_y, &wa.new_y); }
+int set_x(int has_number) {
+  return coordinate('X', has_number, word_address_state.origin_x, word_address_state.cur_x,
+                    &word_address_state.new_x);
+}
+int set_y(int has_number) {
+  return coordinate('Y', has_number, word_address_state.origin_y, word_address_state.cur_y,
+                    &word_address_state.new_y);
+}
 
 int set_centre_offset(int axis, int has_number) {
   int64_t value = 0;
   if (!scaled_number(has_number, 1, &value) || !in_range(value)) {
     report_read_error(READ_ERROR_ORDINARY, "%c value out of range", axis);
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return 1;
   }
-  (axis == 'I' ? wa.off_i : wa.off_j) = value;
-  wa.centre_given = 1;
-  wa.pending = 1;
+  (axis == 'I' ? word_address_state.off_i : word_address_state.off_j) = value;
+  word_address_state.centre_given = 1;
+  word_address_state.pending = 1;
   return 0;
 }
 
 int execute_block() {
   int ok = 1;
-  if (!wa.pending) {
+  if (!word_address_state.pending) {
     // A coordinate whose block lost its exposure (an aperture selection
     // after it) still moves.
-    wa.cur_x = wa.new_x;
-    wa.cur_y = wa.new_y;
+    word_address_state.cur_x = word_address_state.new_x;
+    word_address_state.cur_y = word_address_state.new_y;
     return 1;
   }
   // A region's outline is drawn without an aperture.
-  const bool outline = wa.exposure == EXPOSE_ON && region_active();
-  if (wa.aperture < 0 && wa.exposure != EXPOSE_OFF && !outline) {
+  const bool outline = word_address_state.exposure == EXPOSE_ON && region_active();
+  if (word_address_state.aperture < 0 && word_address_state.exposure != EXPOSE_OFF && !outline) {
     report_nothing_selected();
-  } else if (wa.exposure == EXPOSE_ON) {
+  } else if (word_address_state.exposure == EXPOSE_ON) {
     ok = execute_draw();
-  } else if (wa.exposure == EXPOSE_FLASH) {
+  } else if (word_address_state.exposure == EXPOSE_FLASH) {
     ok = execute_flash();
   }
-  if (wa.exposure == EXPOSE_FLASH && wa.aperture < 0 && !wa.modal_flash) wa.exposure = EXPOSE_OFF;
-  wa.pending = 0;
-  wa.cur_x = wa.new_x;
-  wa.cur_y = wa.new_y;
+  if (word_address_state.exposure == EXPOSE_FLASH && word_address_state.aperture < 0 &&
+      !word_address_state.modal_flash)
+    word_address_state.exposure = EXPOSE_OFF;
+  word_address_state.pending = 0;
+  word_address_state.cur_x = word_address_state.new_x;
+  word_address_state.cur_y = word_address_state.new_y;
   return ok;
 }

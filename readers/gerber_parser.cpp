@@ -2,12 +2,15 @@
 // format statements and skipped headers.
 #include "readers/gerber_parser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/messages.h"
 #include "data/aperture_sets.h"
 #include "data/layer_table.h"
 #include "readers/excellon_header.h"
+#include "data/records.h"
 #include "readers/find_aperture.h"
 #include "readers/nc_paths.h"
 #include "readers/quest_words.h"
@@ -19,7 +22,7 @@
 #include "readers/rs274x_regions.h"
 #include "core/messages.h"
 
-word_address_state wa;
+word_address_state_record word_address_state;
 
 namespace {
 
@@ -28,8 +31,8 @@ const char* const TXT_IGNORING_CODE = "ignoring code %c%02lld";
 const char* const TXT_SKIPPING_HEADER = "skipping header info";
 
 bool line_feed_ends_block() {
-  return reading.nc_data || reading.quest_data ||
-         reading.definition->character_set == PDF_CHARSET_EIA;
+  return reading_state.nc_data || reading_state.quest_data ||
+         reading_state.definition->character_set == PDF_CHARSET_EIA;
 }
 
 inline bool is_block_end(int c) {
@@ -74,23 +77,19 @@ void skip_to_block_end() {
 }
 
 void plotter_origin(int32_t* x, int32_t* y) {
-  const plotter_definition& d = *reading.definition;
+  const plotter_definition& d = *reading_state.definition;
   int64_t ox = d.x_offset, oy = d.y_offset;
   if (d.coordinates == PDF_COORDS_USER) {
-    ox += reading.run.user_origin_x;
-    oy += reading.run.user_origin_y;
+    ox += reading_state.run.user_origin_x;
+    oy += reading_state.run.user_origin_y;
   }
-  auto clamp = [](int64_t v) {
-    return static_cast<int32_t>(v > INT32_MAX - 10000 ? INT32_MAX - 10000
-                                : v < INT32_MIN + 10001 ? INT32_MIN + 10001 : v);
-  };
-  *x = clamp(ox);
-  *y = clamp(oy);
+  *x = static_cast<int32_t>(std::clamp<int64_t>(ox, STORED_COORD_MIN, STORED_COORD_MAX));
+  *y = static_cast<int32_t>(std::clamp<int64_t>(oy, STORED_COORD_MIN, STORED_COORD_MAX));
 }
 
 void set_scale() {
-  wa.scale = plotter_scale(*reading.definition, wa.units);
-  wa.scale_value = reading_scale_value(wa.scale);
+  word_address_state.scale = plotter_scale(*reading_state.definition, word_address_state.units);
+  word_address_state.scale_value = reading_scale_value(word_address_state.scale);
 }
 
 // G36 / G37 of RS-274-X data; in other data they are codes without meaning.
@@ -100,17 +99,17 @@ void region_code(int64_t code) {
     return;
   }
   if (code == 36) {
-    if (region_active() && !region_end()) wa.stop = 1;
+    if (region_active() && !region_end()) word_address_state.stop = 1;
     region_begin();
   } else if (!region_end()) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
   }
 }
 
 void set_token_modes() {
-  const plotter_definition& d = *reading.definition;
-  bool magtape = d.magtape_filter && !reading.nc_data && !reading.quest_data &&
-                 wa.text_mode == TEXT_OFF;
+  const plotter_definition& d = *reading_state.definition;
+  bool magtape = d.magtape_filter && !reading_state.nc_data && !reading_state.quest_data &&
+                 word_address_state.text_mode == TEXT_OFF;
   token_setup(magtape ? 1 : 0, d.zero_suppression == PDF_ZERO_TRAILING ? 1 : 0,
               plotter_whole_digits(d) + plotter_precision(d));
 }
@@ -120,38 +119,40 @@ void set_token_modes() {
 int last_block_end() { return line_feed_ends_block() ? '\n' : '*'; }
 
 void end_block(int c) {
-  if (c == '\n' && reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
+  if (c == '\n' && reading_state.nc_data && !reading_state.rout_mode)
+    word_address_state.exposure = EXPOSE_FLASH;
   if (!execute_block()) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return;
   }
-  if (wa.origin_from_block) {
-    wa.origin_x = wa.new_x;
-    wa.origin_y = wa.new_y;
-    wa.origin_from_block = 0;
+  if (word_address_state.origin_from_block) {
+    word_address_state.origin_x = word_address_state.new_x;
+    word_address_state.origin_y = word_address_state.new_y;
+    word_address_state.origin_from_block = 0;
   }
   read_errors_set_block(read_errors_block() + 1);
-  wa.off_i = wa.off_j = 0;
-  wa.centre_given = 0;
-  wa.conflicts = 0;
-  if (wa.text_mode != TEXT_OFF) {
-    wa.text_mode = TEXT_OFF;
+  word_address_state.off_i = word_address_state.off_j = 0;
+  word_address_state.centre_given = 0;
+  word_address_state.conflicts = 0;
+  if (word_address_state.text_mode != TEXT_OFF) {
+    word_address_state.text_mode = TEXT_OFF;
     set_token_modes();
   }
   input_mark_block_start();
 }
 
 void interpolation(int mode) {
-  if (++wa.conflicts > 1) {
+  if (++word_address_state.conflicts > 1) {
     report_read_error(READ_ERROR_ORDINARY, "Conflicting codes - using first seen");
     return;
   }
-  wa.interpolation = mode;
-  if (reading.nc_data && !reading.definition->nc_draw_suppression) wa.exposure = EXPOSE_ON;
+  word_address_state.interpolation = mode;
+  if (reading_state.nc_data && !reading_state.definition->nc_draw_suppression)
+    word_address_state.exposure = EXPOSE_ON;
 }
 
 void text_mode(int mode) {
-  wa.text_mode = mode;
+  word_address_state.text_mode = mode;
   set_token_modes();
   read_text_block();
 }
@@ -159,10 +160,10 @@ void text_mode(int mode) {
 void g_code() {
   // The code as read (token_int would hold a long one at 32 bits and name
   // another code in the message).
-  int64_t code = letter_number() ? token.value : 0;
+  int64_t code = letter_number() ? token_state.value : 0;
   switch (code) {
     case 0:
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         nc_rout_mode_on();
       } else {
         interpolation(INTERP_LINEAR);
@@ -184,16 +185,16 @@ void g_code() {
       interpolation(INTERP_CCW);
       break;
     case 4:
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         letter_number();
       } else {
-        wa.interpolation = INTERP_LINEAR;
+        word_address_state.interpolation = INTERP_LINEAR;
         skip_to_block_end();
       }
       break;
     case 5:
-      if (reading.nc_data) {
-        reading.rout_mode = 0;
+      if (reading_state.nc_data) {
+        reading_state.rout_mode = 0;
       } else {
         report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', static_cast<long long>(code));
       }
@@ -209,11 +210,11 @@ void g_code() {
       text_mode(TEXT_HIDDEN);
       break;
     case 70:
-      wa.units = PDF_UNITS_INCH;
+      word_address_state.units = PDF_UNITS_INCH;
       set_scale();
       break;
     case 71:
-      wa.units = PDF_UNITS_MM;
+      word_address_state.units = PDF_UNITS_MM;
       set_scale();
       break;
     case 36:
@@ -221,21 +222,21 @@ void g_code() {
       region_code(code);
       break;
     case 74:
-      wa.full_circle = 0;
+      word_address_state.full_circle = 0;
       // RS-274-X: only the arc mode changes.
-      if (!rs274x.extended) wa.interpolation = INTERP_LINEAR;
+      if (!rs274x.extended) word_address_state.interpolation = INTERP_LINEAR;
       break;
     case 75:
-      wa.full_circle = 1;
+      word_address_state.full_circle = 1;
       break;
     case 90:
-      wa.incremental = 0;
+      word_address_state.incremental = 0;
       break;
     case 91:
-      wa.incremental = 1;
+      word_address_state.incremental = 1;
       break;
     case 93:
-      wa.origin_from_block = 1;
+      word_address_state.origin_from_block = 1;
       break;
     default:
       report_read_error(READ_ERROR_G_CODE, TXT_IGNORING_CODE, 'G', static_cast<long long>(code));
@@ -250,20 +251,20 @@ void d_code_word() {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
     return;
   }
-  int64_t code = token.value;  // as read: find_aperture checks its range
+  int64_t code = token_state.value;  // as read: find_aperture checks its range
   switch (code) {
     case 1:
-      wa.exposure = EXPOSE_ON;
+      word_address_state.exposure = EXPOSE_ON;
       // RS-274-X: an operation, at the current point when no coordinate
       // comes with it (a dot of the aperture).
-      if (rs274x.extended) wa.pending = 1;
+      if (rs274x.extended) word_address_state.pending = 1;
       break;
     case 2:
-      wa.exposure = EXPOSE_OFF;
+      word_address_state.exposure = EXPOSE_OFF;
       break;
     case 3:
-      wa.exposure = EXPOSE_FLASH;
-      wa.pending = 1;
+      word_address_state.exposure = EXPOSE_FLASH;
+      word_address_state.pending = 1;
       break;
     case 4:
     case 5:
@@ -273,15 +274,15 @@ void d_code_word() {
     case 7:
       break;
     default: {
-      wa.exposure = EXPOSE_OFF;
-      wa.pending = 0;
+      word_address_state.exposure = EXPOSE_OFF;
+      word_address_state.pending = 0;
       int position = find_aperture(code);
       if (position < 0) {
-        wa.stop = 1;
+        word_address_state.stop = 1;
         return;
       }
-      wa.aperture = position;
-      wa.aperture_code = static_cast<int>(code);
+      word_address_state.aperture = position;
+      word_address_state.aperture_code = static_cast<int>(code);
       break;
     }
   }
@@ -292,8 +293,8 @@ namespace {
 int end_of_data(int code);
 
 void rout_exposure(int64_t code, int exposure) {
-  if (reading.rout_mode) {
-    wa.exposure = exposure;
+  if (reading_state.rout_mode) {
+    word_address_state.exposure = exposure;
   } else {
     report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
   }
@@ -303,13 +304,13 @@ void rout_exposure(int64_t code, int exposure) {
 
 int m_code_word() {
   if (!letter_number()) return 1;
-  int64_t code = token.value;
+  int64_t code = token_state.value;
   switch (code) {
     case 0:
     case 1:
       break;
     case 2:
-      if (!reading.nc_data) return end_of_data(static_cast<int>(code));
+      if (!reading_state.nc_data) return end_of_data(static_cast<int>(code));
       break;
     case 30:
       return end_of_data(static_cast<int>(code));
@@ -324,7 +325,7 @@ int m_code_word() {
       skip_to_line_end();
       break;
     case 48:
-      if (reading.nc_data) return excellon_header();
+      if (reading_state.nc_data) return excellon_header();
       report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
       skip_through('%');
       break;
@@ -333,21 +334,21 @@ int m_code_word() {
     case 52:
     case 53:
     case 54:
-      if (wa.text_mode != TEXT_OFF) {
+      if (word_address_state.text_mode != TEXT_OFF) {
         static const int sizes[] = {10, 25, 50, 75, 100};
-        wa.text_size = sizes[code - 50];
+        word_address_state.text_size = sizes[code - 50];
       } else {
         rout_exposure(code, EXPOSE_ON);
       }
       break;
     case 64:
-      wa.origin_from_block = 1;
+      word_address_state.origin_from_block = 1;
       break;
     case 71:
     case 72:
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         if (excellon_units_word(code)) break;
-        wa.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
+        word_address_state.units = code == 71 ? PDF_UNITS_INCH : PDF_UNITS_MM;
       } else {
         report_read_error(READ_ERROR_M_CODE, TXT_IGNORING_CODE, 'M', static_cast<long long>(code));
       }
@@ -364,20 +365,20 @@ namespace {
 // After M02 / M30 only block ends and blanks may follow. 1 goes on parsing,
 // 0 ends the file.
 int end_of_data(int code) {
-  plotter_origin(&wa.origin_x, &wa.origin_y);
-  wa.new_x = wa.origin_x;
-  wa.new_y = wa.origin_y;
-  wa.exposure = EXPOSE_OFF;
-  wa.interpolation = INTERP_LINEAR;
-  wa.pending = 1;
+  plotter_origin(&word_address_state.origin_x, &word_address_state.origin_y);
+  word_address_state.new_x = word_address_state.origin_x;
+  word_address_state.new_y = word_address_state.origin_y;
+  word_address_state.exposure = EXPOSE_OFF;
+  word_address_state.interpolation = INTERP_LINEAR;
+  word_address_state.pending = 1;
   if (!execute_block()) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return 0;
   }
   for (;;) {
     int t = next_token();
     if (t == TOKEN_END) return 1;
-    if (t == ';' && reading.nc_data && excellon_comment_line()) continue;
+    if (t == ';' && reading_state.nc_data && excellon_comment_line()) continue;
     if (is_block_end(t)) {
       read_errors_set_block(read_errors_block() + 1);
       input_mark_block_start();
@@ -387,7 +388,7 @@ int end_of_data(int code) {
     push_back(t);
     report_read_error(READ_ERROR_ORDINARY, "end of data (M%02d) before end of file", code);
     if (ask_yes_no("Do you wish to continue?") == 1) return 1;
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return 0;
   }
 }
@@ -398,7 +399,7 @@ void percent_block() {
   if (c == 'F') {
     int s = next_token();
     if (s == 'S') {
-      plotter_definition& d = *reading.definition;
+      plotter_definition& d = *reading_state.definition;
       uint8_t zero = d.zero_suppression, abs_inc = d.abs_inc;
       int64_t whole = d.whole_digits, precision = d.precision;
       bool more = false;  // other commands follow in the same block
@@ -427,9 +428,9 @@ void percent_block() {
             break;
           case 'X':
           case 'Y':
-            if (letter_number() && !token.decimal && token.value >= 0) {
-              whole = token.value / 10;
-              precision = token.value % 10;
+            if (letter_number() && !token_state.decimal && token_state.value >= 0) {
+              whole = token_state.value / 10;
+              precision = token_state.value % 10;
             }
             break;
           default:
@@ -444,7 +445,7 @@ void percent_block() {
       if (const char* fault = plotter_digits_fault(whole_checked, static_cast<int>(precision))) {
         report_read_error(READ_ERROR_ORDINARY, "format with %lld whole digits cannot be read - %s",
                           static_cast<long long>(whole), fault);
-        wa.stop = 1;
+        word_address_state.stop = 1;
         return;
       }
       if (zero != d.zero_suppression || abs_inc != d.abs_inc || whole != d.whole_digits ||
@@ -454,11 +455,12 @@ void percent_block() {
         d.abs_inc = abs_inc;
         d.whole_digits = static_cast<uint8_t>(whole);
         d.precision = static_cast<uint8_t>(precision);
-        int aperture = wa.aperture, code = wa.aperture_code, asked = wa.asked_full_circle;
+        int aperture = word_address_state.aperture, code = word_address_state.aperture_code,
+            asked = word_address_state.asked_full_circle;
         word_address_setup();
-        wa.aperture = aperture;
-        wa.aperture_code = code;
-        wa.asked_full_circle = asked;
+        word_address_state.aperture = aperture;
+        word_address_state.aperture_code = code;
+        word_address_state.asked_full_circle = asked;
         rs274x_after_setup();
       }
       if (more) rs274x_parameter_rest();
@@ -478,15 +480,15 @@ void percent_block() {
 void centre_word(int axis) {
   int has = letter_number();
   if (set_centre_offset(axis, has)) return;
-  if (wa.full_circle) return;
-  int64_t value = axis == 'I' ? wa.off_i : wa.off_j;
+  if (word_address_state.full_circle) return;
+  int64_t value = axis == 'I' ? word_address_state.off_i : word_address_state.off_j;
   if (value >= 0) return;
   report_read_error(READ_ERROR_ORDINARY, "negative %c code", axis);
   bool turned_on = false;
-  if (!wa.asked_full_circle) {
-    wa.asked_full_circle = 1;
+  if (!word_address_state.asked_full_circle) {
+    word_address_state.asked_full_circle = 1;
     if (ask_yes_no("Do you want full 360 arcs turned on?") == 1) {
-      wa.full_circle = 1;
+      word_address_state.full_circle = 1;
       turned_on = true;
     }
   }
@@ -497,43 +499,43 @@ namespace {
 
 // Gerber data that meet a T word may be NC data read with the wrong format.
 void t_word() {
-  if (!reading.nc_data) {
+  if (!reading_state.nc_data) {
     if (ask_yes_no("T code encountered - is this NC data?") != 1) {
       report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
       return;
     }
-    reading.nc_data = 1;
-    reading.rout_mode = 0;
-    reading.set = RACK_SET;
-    layer_table[reading.layer].aperture_set = RACK_SET;
-    wa.exposure = EXPOSE_FLASH;
-    wa.flash_draw_check = 0;
+    reading_state.nc_data = 1;
+    reading_state.rout_mode = 0;
+    reading_state.set = RACK_SET;
+    layer_set_aperture_set(reading_state.layer, RACK_SET);
+    word_address_state.exposure = EXPOSE_FLASH;
+    word_address_state.flash_draw_check = 0;
     set_token_modes();
   }
   if (!letter_number()) {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
     return;
   }
-  int64_t tool = token.value;  // as read: find_aperture checks its range
-  if (reading.rout_mode) wa.exposure = EXPOSE_OFF;
+  int64_t tool = token_state.value;  // as read: find_aperture checks its range
+  if (reading_state.rout_mode) word_address_state.exposure = EXPOSE_OFF;
   int defined = excellon_tool_word(tool);
   if (defined >= 0 || defined == EXCELLON_NO_TOOL) {
-    wa.aperture = defined >= 0 ? defined : -1;
-    wa.aperture_code = static_cast<int>(tool);
-    if (defined < 0) wa.pending = 0;
+    word_address_state.aperture = defined >= 0 ? defined : -1;
+    word_address_state.aperture_code = static_cast<int>(tool);
+    if (defined < 0) word_address_state.pending = 0;
     return;
   }
   if (tool == 0) {
-    wa.pending = 0;
+    word_address_state.pending = 0;
     return;
   }
   int position = find_aperture(tool);
   if (position < 0) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return;
   }
-  wa.aperture = position;
-  wa.aperture_code = static_cast<int>(tool);
+  word_address_state.aperture = position;
+  word_address_state.aperture_code = static_cast<int>(tool);
 }
 
 // R and A of NC data: rout mode and the radius of the next arc.
@@ -542,14 +544,14 @@ void radius_word() {
   int64_t nm = 0;
   if (!scaled_number(letter_number(), 0, &nm)) {
     report_read_error(READ_ERROR_ORDINARY, "%c value out of range", 'R');
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return;
   }
-  wa.radius = static_cast<double>(nm);
+  word_address_state.radius = static_cast<double>(nm);
 }
 
 void dispatch(int t) {
-  if (reading.quest_data && quest_word(t)) return;
+  if (reading_state.quest_data && quest_word(t)) return;
   switch (t) {
     case 'G':
       g_code();
@@ -574,7 +576,7 @@ void dispatch(int t) {
       letter_number();
       break;
     case '%':
-      if (!reading.nc_data && !reading.quest_data) percent_block();
+      if (!reading_state.nc_data && !reading_state.quest_data) percent_block();
       break;
     case '[':
       report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SKIPPING_HEADER);
@@ -591,11 +593,11 @@ void dispatch(int t) {
       t_word();
       break;
     case '/':
-      if (reading.nc_data) skip_to_line_end();
+      if (reading_state.nc_data) skip_to_line_end();
       break;
     case 'R':
     case 'A':
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         radius_word();
       } else {
         report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
@@ -603,14 +605,14 @@ void dispatch(int t) {
       break;
     case 'S':
     case 'F':
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         letter_number();
       } else {
         report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
       }
       break;
     case '(':
-      if (reading.nc_data) {
+      if (reading_state.nc_data) {
         skip_through(')');
       } else {
         report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
@@ -625,24 +627,25 @@ void dispatch(int t) {
 }  // namespace
 
 void word_address_setup() {
-  const plotter_definition& d = *reading.definition;
-  wa = word_address_state{};
-  plotter_origin(&wa.origin_x, &wa.origin_y);
-  wa.cur_x = wa.new_x = wa.origin_x;
-  wa.cur_y = wa.new_y = wa.origin_y;
-  wa.full_circle = d.arc_style == PDF_ARC_FULL_360;
-  wa.incremental = d.abs_inc == PDF_INCREMENTAL;
-  wa.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
+  const plotter_definition& d = *reading_state.definition;
+  word_address_state = word_address_state_record{};
+  plotter_origin(&word_address_state.origin_x, &word_address_state.origin_y);
+  word_address_state.cur_x = word_address_state.new_x = word_address_state.origin_x;
+  word_address_state.cur_y = word_address_state.new_y = word_address_state.origin_y;
+  word_address_state.full_circle = d.arc_style == PDF_ARC_FULL_360;
+  word_address_state.incremental = d.abs_inc == PDF_INCREMENTAL;
+  word_address_state.units = d.units == PDF_UNITS_MM ? PDF_UNITS_MM : PDF_UNITS_INCH;
   set_scale();
-  wa.modal_flash = d.modal_tool_peck != 0;
-  wa.flash_draw_check = d.flash_draw_check != 0 && !reading.nc_data && !reading.quest_data;
-  if (reading.quest_data) quest_setup();
-  if (reading.nc_data && !reading.rout_mode) wa.exposure = EXPOSE_FLASH;
+  word_address_state.modal_flash = d.modal_tool_peck != 0;
+  word_address_state.flash_draw_check =
+      d.flash_draw_check != 0 && !reading_state.nc_data && !reading_state.quest_data;
+  if (reading_state.quest_data) quest_setup();
+  if (reading_state.nc_data && !reading_state.rout_mode) word_address_state.exposure = EXPOSE_FLASH;
   set_token_modes();
 }
 
 void word_address_set_units(int units) {
-  wa.units = units;
+  word_address_state.units = units;
   set_scale();
 }
 
@@ -652,18 +655,18 @@ int parse_file_blocks() {
   word_address_setup();
   input_mark_block_start();
   for (;;) {
-    if (wa.stop) return 0;
+    if (word_address_state.stop) return 0;
     int t = next_token();
     if (t == TOKEN_END) {
       if (input_was_stopped() || input_read_failed()) return 0;
       // A last block without its end character is still the data's last
       // block: it ends as if its end character had come.
-      if (wa.pending) end_block(last_block_end());
-      return wa.stop ? 0 : 1;
+      if (word_address_state.pending) end_block(last_block_end());
+      return word_address_state.stop ? 0 : 1;
     }
     if (t == TOKEN_NUMBER) continue;  // a number without its letter
     if (is_block_end(t)) {
-      if (t == ';' && reading.nc_data && excellon_comment_line()) continue;
+      if (t == ';' && reading_state.nc_data && excellon_comment_line()) continue;
       end_block(t);
       continue;
     }
@@ -682,4 +685,4 @@ int parse_word_address_file() {
   return complete;
 }
 
-void word_address_reset() { wa = word_address_state{}; }
+void word_address_reset() { word_address_state = word_address_state_record{}; }

@@ -12,7 +12,7 @@ enum { INTERP_LINEAR = 0, INTERP_CW = 1, INTERP_CCW = 2 };
 enum { EXPOSE_OFF = 0, EXPOSE_ON = 1, EXPOSE_FLASH = 2 };
 enum { TEXT_OFF = 0, TEXT_DRAWN = 1, TEXT_HIDDEN = 2 };
 
-struct word_address_state {
+struct word_address_state_record {
   int32_t origin_x = 0;
   int32_t origin_y = 0;
   int32_t cur_x = 0;
@@ -45,7 +45,7 @@ struct word_address_state {
   int stop = 0;               // reading stops (fatal for the file)
 };
 // Owned by the gerber_*.cpp files (gerber_parser.cpp defines it).
-extern word_address_state wa;
+extern word_address_state_record word_address_state;
 
 // Runs until the end of the file, a fatal error or a "No" to an end-of-data
 // question. 1 when the file was read to its end, 0 when it stopped.

@@ -1,8 +1,11 @@
 // Text mode of photoplotter data (G56-G58): the characters of a block drawn
 // with the base set of the stroke font.
+#include <algorithm>
 #include <cmath>
 
+#include "core/round.h"
 #include "data/layer_store.h"
+#include "data/records.h"
 #include "readers/gerber_parser.h"
 #include "readers/read_errors.h"
 #include "readers/read_framework.h"
@@ -16,10 +19,7 @@ constexpr double TEXT_HEIGHT_NM = 381000;  // the cell of size 1
 constexpr double PI = 3.14159265358979323846;
 
 int32_t to_coordinate(double d) {
-  constexpr double lo = INT32_MIN + 10001.0, hi = INT32_MAX - 10000.0;
-  if (d < lo) d = lo;
-  if (d > hi) d = hi;
-  return static_cast<int32_t>(d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5));
+  return round_to_long(std::clamp<double>(d, STORED_COORD_MIN, STORED_COORD_MAX));
 }
 
 struct text_pen {
@@ -33,8 +33,8 @@ struct text_pen {
 int draw_character(text_pen& pen, int ch, int k) {
   if (ch < STROKE_FIRST_CHAR || ch > STROKE_LAST_CHAR) ch = ' ';
   const uint8_t* glyph = stroke_glyph(0, ch);
-  double h = wa.text_size * TEXT_HEIGHT_NM;
-  double a = wa.text_angle * PI / 180;
+  double h = word_address_state.text_size * TEXT_HEIGHT_NM;
+  double a = word_address_state.text_angle * PI / 180;
   double c = std::cos(a), s = std::sin(a);
   int steps = stroke_glyph_steps(glyph);
   for (int i = 0; i < steps; ++i) {
@@ -43,12 +43,12 @@ int draw_character(text_pen& pen, int ch, int k) {
     double py = st.y * h / STROKE_CELL_HEIGHT;
     int32_t x = to_coordinate(pen.start_x + px * c - py * s);
     int32_t y = to_coordinate(pen.start_y + px * s + py * c);
-    if (st.pen == STROKE_PEN_DOWN && wa.text_mode == TEXT_DRAWN) {
-      if (wa.aperture < 0) {
+    if (st.pen == STROKE_PEN_DOWN && word_address_state.text_mode == TEXT_DRAWN) {
+      if (word_address_state.aperture < 0) {
         if (!pen.warned) report_nothing_selected();
         pen.warned = 1;
-      } else if (!store_record(reading.layer, pen.x, pen.y, x, y, wa.aperture, KIND_TRACES, 0,
-                               0)) {
+      } else if (!store_record(reading_state.layer, pen.x, pen.y, x, y, word_address_state.aperture,
+                               KIND_TRACES, 0, 0)) {
         return store_failed();
       }
     }
@@ -62,11 +62,15 @@ int draw_character(text_pen& pen, int ch, int k) {
 }  // namespace
 
 int read_text_block() {
-  text_pen pen{static_cast<double>(wa.new_x), static_cast<double>(wa.new_y), wa.new_x, wa.new_y,
-               0, 0};
+  text_pen pen{static_cast<double>(word_address_state.new_x),
+               static_cast<double>(word_address_state.new_y),
+               word_address_state.new_x,
+               word_address_state.new_y,
+               0,
+               0};
   int k = 0;
   for (;;) {
-    if (wa.stop) return 0;
+    if (word_address_state.stop) return 0;
     int c = next_char();
     if (c == INPUT_END) break;
     if (c == '*') {
@@ -80,23 +84,25 @@ int read_text_block() {
     } else if (c == 'W') {
       int t = next_token();
       if (t == TOKEN_NUMBER) {
-        wa.text_angle = (token.decimal ? token.decimal_value : static_cast<double>(token.value)) /
-                        1000.0;
+        word_address_state.text_angle =
+            (token_state.decimal ? token_state.decimal_value
+                                 : static_cast<double>(token_state.value)) /
+            1000.0;
       } else {
         push_back(t);
       }
     } else {
       if (!draw_character(pen, c, k)) {
-        wa.stop = 1;
+        word_address_state.stop = 1;
         return 0;
       }
       ++k;
     }
   }
   if (pen.moved) {
-    wa.cur_x = wa.new_x = pen.x;
-    wa.cur_y = wa.new_y = pen.y;
-    wa.pending = 0;
+    word_address_state.cur_x = word_address_state.new_x = pen.x;
+    word_address_state.cur_y = word_address_state.new_y = pen.y;
+    word_address_state.pending = 0;
   }
   return 1;
 }

@@ -33,20 +33,20 @@ double sweep_in_range(double degrees) {
 }
 
 bool circle_inside_window(double cx, double cy, double r) {
-  if (!hpgl.window_on) return true;
+  if (!hpgl_state.window_on) return true;
   double x0, y0, x1, y1;
   hpgl_to_plotter(cx - r, cy - r, &x0, &y0);
   hpgl_to_plotter(cx + r, cy + r, &x1, &y1);
-  return std::fmin(x0, x1) >= hpgl.wx0 && std::fmax(x0, x1) <= hpgl.wx1 &&
-         std::fmin(y0, y1) >= hpgl.wy0 && std::fmax(y0, y1) <= hpgl.wy1;
+  return std::fmin(x0, x1) >= hpgl_state.wx0 && std::fmax(x0, x1) <= hpgl_state.wx1 &&
+         std::fmin(y0, y1) >= hpgl_state.wy0 && std::fmax(y0, y1) <= hpgl_state.wy1;
 }
 
 // Whether the arc must be drawn as chords: only a solid line at one scale
 // on both axes, outside polygon mode, wholly inside the input window and
 // wanted as a true arc can be stored as one.
 bool chords_needed(double cx, double cy, double r) {
-  return hpgl.polygon_mode || !hpgl_settings.hpgl_ignore_chord ||
-         hpgl.line_type != HPGL_SOLID || hpgl.x_scale != hpgl.y_scale || hpgl_output_hook_is_set() ||
+  return hpgl_state.polygon_mode || !hpgl_settings.hpgl_ignore_chord ||
+         hpgl_state.line_type != HPGL_SOLID || hpgl_state.x_scale != hpgl_state.y_scale || hpgl_output_hook_is_set() ||
          !circle_inside_window(cx, cy, std::fabs(r));
 }
 
@@ -76,22 +76,22 @@ void true_arc(double cx, double cy, double ex, double ey, double sweep) {
   hpgl_to_stored(pex, pey, &nex, &ney);
   bool full = std::fabs(sweep) >= TWO_PI - ANGLE_EPS;
   if (!hpgl_stopped()) {
-    if (!full && nex == hpgl.stored_x && ney == hpgl.stored_y) {
+    if (!full && nex == hpgl_state.stored_x && ney == hpgl_state.stored_y) {
       hpgl_store_to(pex, pey, 1);
-    } else if (!store_arc(hpgl.layer, ncx, ncy, hpgl.stored_x, hpgl.stored_y, nex, ney,
-                          hpgl.pen_position, sweep <= 0 ? 1 : 0, 0, 0)) {
+    } else if (!store_arc(hpgl_state.layer, ncx, ncy, hpgl_state.stored_x, hpgl_state.stored_y, nex,
+                          ney, hpgl_state.pen_position, sweep <= 0 ? 1 : 0, 0, 0)) {
       hpgl_report("%s", TXT_OUT_OF_MEMORY);
       hpgl_stop();
     }
   }
-  hpgl.stored_x = nex;
-  hpgl.stored_y = ney;
-  hpgl.x = ex;
-  hpgl.y = ey;
-  hpgl.last_x = pex;
-  hpgl.last_y = pey;
-  hpgl.last_pen = 1;
-  hpgl.outside = 0;
+  hpgl_state.stored_x = nex;
+  hpgl_state.stored_y = ney;
+  hpgl_state.x = ex;
+  hpgl_state.y = ey;
+  hpgl_state.last_x = pex;
+  hpgl_state.last_y = pey;
+  hpgl_state.last_pen = 1;
+  hpgl_state.outside = 0;
 }
 
 }  // namespace
@@ -101,17 +101,19 @@ void set_chord_tolerance(double value, int mode) {
     hpgl_report("Zero chord tolerance");
     return;
   }
-  hpgl.tolerance_mode = mode;
-  hpgl.chord_tolerance = mode == CHORD_ANGLE ? std::fabs(value) * TWO_PI / 360 : std::fabs(value);
+  hpgl_state.tolerance_mode = mode;
+  hpgl_state.chord_tolerance =
+      mode == CHORD_ANGLE ? std::fabs(value) * TWO_PI / 360 : std::fabs(value);
 }
 
 double chord_step(double radius, double sweep) {
   double step;
-  if (hpgl.tolerance_mode == CHORD_ANGLE) {
-    step = hpgl.chord_tolerance;
+  if (hpgl_state.tolerance_mode == CHORD_ANGLE) {
+    step = hpgl_state.chord_tolerance;
   } else {
     double r = std::fabs(radius);
-    step = r <= hpgl.chord_tolerance ? PI / 180 : 2 * std::acos((r - hpgl.chord_tolerance) / r);
+    step = r <= hpgl_state.chord_tolerance ? PI / 180
+                                           : 2 * std::acos((r - hpgl_state.chord_tolerance) / r);
   }
   if (!(step >= CHORD_STEP_MIN)) step = CHORD_STEP_MIN;
   double total = std::fabs(sweep);
@@ -126,41 +128,41 @@ double chord_step(double radius, double sweep) {
 void hpgl_arc(double x, double y, double sweep_degrees, int absolute) {
   double cx = x, cy = y;
   if (!absolute) {
-    cx += hpgl.x;
-    cy += hpgl.y;
+    cx += hpgl_state.x;
+    cy += hpgl_state.y;
   }
-  double r = std::hypot(hpgl.x - cx, hpgl.y - cy);
+  double r = std::hypot(hpgl_state.x - cx, hpgl_state.y - cy);
   if (r == 0 || !std::isfinite(r)) return;
   double sweep = sweep_in_range(sweep_degrees) * PI / 180;
-  double a0 = std::atan2(hpgl.y - cy, hpgl.x - cx);
+  double a0 = std::atan2(hpgl_state.y - cy, hpgl_state.x - cx);
   double ex = cx + r * std::cos(a0 + sweep);
   double ey = cy + r * std::sin(a0 + sweep);
-  int mode = hpgl.absolute;
-  hpgl.absolute = 1;
-  if (!hpgl.pen_down && !hpgl.polygon_mode) {
+  int mode = hpgl_state.absolute;
+  hpgl_state.absolute = 1;
+  if (!hpgl_state.pen_down && !hpgl_state.polygon_mode) {
     hpgl_move(ex, ey);
   } else if (chords_needed(cx, cy, r)) {
     chords(cx, cy, r, a0, sweep, ex, ey);
   } else {
     true_arc(cx, cy, ex, ey, sweep);
   }
-  hpgl.absolute = mode;
+  hpgl_state.absolute = mode;
 }
 
 void hpgl_circle(double radius) {
   if (radius == 0 || !std::isfinite(radius)) return;
-  int was_down = hpgl.pen_down;
-  int mode = hpgl.absolute;
-  double cx = hpgl.x, cy = hpgl.y;
-  hpgl.absolute = 1;
-  if (hpgl.polygon_mode) polygon_close_subpath();
+  int was_down = hpgl_state.pen_down;
+  int mode = hpgl_state.absolute;
+  double cx = hpgl_state.x, cy = hpgl_state.y;
+  hpgl_state.absolute = 1;
+  if (hpgl_state.polygon_mode) polygon_close_subpath();
   pen_up();
   hpgl_move(cx + radius, cy);
   if (!hpgl_stopped()) {
     pen_down();
     if (chords_needed(cx, cy, radius)) {
       chords(cx, cy, radius, 0, TWO_PI, cx + radius, cy);
-      if (hpgl.polygon_mode) polygon_close_subpath();
+      if (hpgl_state.polygon_mode) polygon_close_subpath();
     } else {
       true_arc(cx, cy, cx + radius, cy, TWO_PI);
     }
@@ -168,5 +170,5 @@ void hpgl_circle(double radius) {
     hpgl_move(cx, cy);
   }
   pen_restore(was_down);
-  hpgl.absolute = mode;
+  hpgl_state.absolute = mode;
 }

@@ -1,7 +1,7 @@
 // HPGL arcs and circles: true arcs stored as arc records where that is exact
 // (solid line, equal scales, no polygon, inside the input window, "Ignore
 // chord tolerances" Yes), otherwise chords by the chord tolerance through
-// the pen motion. Works on the fields of `hpgl` (hpgl_state.h).
+// the pen motion. Works on the fields of `hpgl_state` (hpgl_state.h).
 #pragma once
 
 // An arc about (x, y) (relative to the current position unless `absolute`)

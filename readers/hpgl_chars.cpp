@@ -19,8 +19,8 @@ constexpr double SI_WIDTH = 400.0 / STROKE_CELL_WIDTH;    // 50
 constexpr double SI_HEIGHT = 400.0 / STROKE_CELL_HEIGHT;  // 25
 
 void relative_size() {
-  hpgl_chars.w = (hpgl.p2x - hpgl.p1x) * hpgl_chars.sr_width * SR_WIDTH;
-  hpgl_chars.h = (hpgl.p2y - hpgl.p1y) * hpgl_chars.sr_height * SR_HEIGHT;
+  hpgl_chars.w = (hpgl_state.p2x - hpgl_state.p1x) * hpgl_chars.sr_width * SR_WIDTH;
+  hpgl_chars.h = (hpgl_state.p2y - hpgl_state.p1y) * hpgl_chars.sr_height * SR_HEIGHT;
 }
 
 void direction_of(double run, double rise) {
@@ -31,8 +31,8 @@ void direction_of(double run, double rise) {
 }
 
 void relative_direction() {
-  direction_of(hpgl_chars.dr_run * (hpgl.p2x - hpgl.p1x) / 100,
-               hpgl_chars.dr_rise * (hpgl.p2y - hpgl.p1y) / 100);
+  direction_of(hpgl_chars.dr_run * (hpgl_state.p2x - hpgl_state.p1x) / 100,
+               hpgl_chars.dr_rise * (hpgl_state.p2y - hpgl_state.p1y) / 100);
 }
 
 }  // namespace
@@ -72,18 +72,18 @@ void char_p1p2_changed() {
 
 void label_offset(double along, double across, double* dx, double* dy) {
   const double c = hpgl_chars.dir_cos, s = hpgl_chars.dir_sin;
-  *dx = (along * c - across * s) / hpgl.x_scale;
-  *dy = (along * s + across * c) / hpgl.y_scale;
+  *dx = (along * c - across * s) / hpgl_state.x_scale;
+  *dy = (along * s + across * c) / hpgl_state.y_scale;
 }
 
 void label_move(double along, double across) {
   double dx, dy;
   label_offset(along, across, &dx, &dy);
-  const int mode = hpgl.absolute;
-  hpgl.absolute = 1;
+  const int mode = hpgl_state.absolute;
+  hpgl_state.absolute = 1;
   pen_up();
-  hpgl_move(hpgl.x + dx, hpgl.y + dy);
-  hpgl.absolute = mode;
+  hpgl_move(hpgl_state.x + dx, hpgl_state.y + dy);
+  hpgl_state.absolute = mode;
 }
 
 void char_plot(double spaces, double lines) {
@@ -92,16 +92,16 @@ void char_plot(double spaces, double lines) {
 
 void carriage_return() {
   double dx, dy;
-  label_offset(0, -hpgl.line_count * STROKE_LINE_PITCH * hpgl_chars.h, &dx, &dy);
-  const int mode = hpgl.absolute;
-  hpgl.absolute = 1;
+  label_offset(0, -hpgl_state.line_count * STROKE_LINE_PITCH * hpgl_chars.h, &dx, &dy);
+  const int mode = hpgl_state.absolute;
+  hpgl_state.absolute = 1;
   pen_up();
-  hpgl_move(hpgl.label_origin_x + dx, hpgl.label_origin_y + dy);
-  hpgl.absolute = mode;
+  hpgl_move(hpgl_state.label_origin_x + dx, hpgl_state.label_origin_y + dy);
+  hpgl_state.absolute = mode;
 }
 
 void new_line() {
-  hpgl.line_count += 1;
+  hpgl_state.line_count += 1;
   carriage_return();
 }
 

@@ -2,7 +2,7 @@
 // (absolute or relative to P1/P2), slant, the standard and alternate
 // character sets, tick lengths, and the moves within a label along and
 // across its direction. Owns the character state beyond the label origin,
-// line count, terminator and symbol that `hpgl` (hpgl_state.h) keeps.
+// line count, terminator and symbol that `hpgl_state` (hpgl_state.h) keeps.
 #pragma once
 
 struct char_state {

@@ -25,10 +25,10 @@ constexpr double MM_PER_UNIT = 0.025;
 void plot(const char* command) {
   switch (command[1]) {
     case 'A':
-      hpgl.absolute = 1;
+      hpgl_state.absolute = 1;
       break;
     case 'R':
-      hpgl.absolute = 0;
+      hpgl_state.absolute = 0;
       break;
     case 'U':
       pen_up();
@@ -48,9 +48,9 @@ void plot(const char* command) {
     hpgl_move(x, y);
     symbol_at_point();
   }
-  hpgl.label_origin_x = hpgl.x;
-  hpgl.label_origin_y = hpgl.y;
-  hpgl.line_count = 0;
+  hpgl_state.label_origin_x = hpgl_state.x;
+  hpgl_state.label_origin_y = hpgl_state.y;
+  hpgl_state.line_count = 0;
 }
 
 // The required numbers of an arc or circle, a missing one taken from the
@@ -67,7 +67,7 @@ void required(double* values, int n) {
 void tolerance() {
   double t;
   if (hpgl_read_number(&t)) {
-    set_chord_tolerance(t, hpgl.chord_mode);
+    set_chord_tolerance(t, hpgl_state.chord_mode);
   } else {
     set_chord_tolerance(HPGL_ARC_TOLERANCE_DEG, CHORD_ANGLE);
   }
@@ -97,7 +97,7 @@ void chord_mode(const char* command) {
   hpgl_read_number(&v);
   int32_t mode = hpgl_integer(v);
   if (mode == CHORD_ANGLE || mode == CHORD_DEVIATION) {
-    hpgl.chord_mode = mode;
+    hpgl_state.chord_mode = mode;
   } else {
     hpgl_report("CT");
   }
@@ -114,7 +114,7 @@ void input_p1p2(const char* command) {
   int n = hpgl_read_numbers(v, 4);
   if (n == 0) {
     const plotter_row& row = plotter_row_at(hpgl_settings.hpgl_plotter_row);
-    if (hpgl.rotated) {
+    if (hpgl_state.rotated) {
       set_p1p2(row.p2x, row.p2y, row.p1x, row.p1y);
     } else {
       set_p1p2(row.p1x, row.p1y, row.p2x, row.p2y);
@@ -152,12 +152,12 @@ void line_type(const char* command) {
 void pen_thickness(const char* command) {
   double t;
   if (!hpgl_read_number(&t)) {
-    hpgl.pen_thickness = HPGL_PEN_THICKNESS;
+    hpgl_state.pen_thickness = HPGL_PEN_THICKNESS;
   } else if (t < 0) {
     // New apertures take their width from it.
     hpgl_report("%s", TXT_HPGL_SYNTAX);
   } else {
-    hpgl.pen_thickness = t / MM_PER_UNIT;
+    hpgl_state.pen_thickness = t / MM_PER_UNIT;
   }
   hpgl_extra_numbers(command);
 }
@@ -167,7 +167,7 @@ void rotation(const char* command) {
   hpgl_read_number(&v);
   int32_t angle = hpgl_integer(v);
   if (angle == 0 || angle == 90) {
-    hpgl.rotated = angle == 90;
+    hpgl_state.rotated = angle == 90;
   } else {
     hpgl_report("RO");
   }
@@ -263,18 +263,18 @@ void hpgl_interpret() {
     if (t < 0) return;
     if (t == CTRL_Z) continue;
     if (t == HPGL_PM0) {
-      if (hpgl.polygon_mode) hpgl_report("Nested PM0 commands");
+      if (hpgl_state.polygon_mode) hpgl_report("Nested PM0 commands");
       polygon_begin();
       ++depth;
       continue;
     }
     if (t == HPGL_PM1) {
-      if (!hpgl.polygon_mode) hpgl_report("PM1 without PM0");
+      if (!hpgl_state.polygon_mode) hpgl_report("PM1 without PM0");
       polygon_close_subpath();
       continue;
     }
     if (t == HPGL_PM2) {
-      if (!hpgl.polygon_mode) hpgl_report("PM2 without PM0");
+      if (!hpgl_state.polygon_mode) hpgl_report("PM2 without PM0");
       polygon_close_subpath();
       polygon_end();
       if (depth == 0) {
@@ -287,7 +287,7 @@ void hpgl_interpret() {
       continue;
     }
     if (t == HPGL_ESC_DOT) {
-      if (hpgl.polygon_mode) hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);
+      if (hpgl_state.polygon_mode) hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);
       escape();
       continue;
     }
@@ -296,10 +296,10 @@ void hpgl_interpret() {
       hpgl_skip_numbers();
       continue;
     }
-    if (hpgl.polygon_mode && checked_in_polygon(t)) hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);
+    if (hpgl_state.polygon_mode && checked_in_polygon(t)) hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);
     int t2 = hpgl_next_token();
     if (t2 < 0) return;
-    if (hpgl.polygon_mode && t == 'P' && t2 == 'T') hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);
+    if (hpgl_state.polygon_mode && t == 'P' && t2 == 'T') hpgl_report("%s", TXT_ILLEGAL_IN_POLYGON);
     if (const command_row* row = find_command(t, t2)) {
       row->run(row->name);
     } else if (!label_command(t, t2) && !polygon_command(t, t2)) {

@@ -59,11 +59,6 @@ void hpgl_stop();
 int hpgl_stopped();
 // The stop flag is cleared (each run of the interpreter starts so).
 void hpgl_clear_stop();
-// Whether BREAK was answered Yes in this file.
-int hpgl_break_taken();
-// Whether a read error ended this file ("error reading "%s"" was shown and
-// reading stopped).
-int hpgl_read_failed();
 
 // The file name the messages carry.
 void hpgl_report_file(const char* file_name);

@@ -57,11 +57,11 @@ void label_char(int c) {
       label_move(-cell, 0);
       break;
     case LINE_FEED:
-      hpgl.line_count += 1;
+      hpgl_state.line_count += 1;
       label_move(0, -line);
       break;
     case REVERSE_LINE_FEED:
-      hpgl.line_count -= 1;
+      hpgl_state.line_count -= 1;
       label_move(0, line);
       break;
     case CARRIAGE_RETURN:
@@ -87,74 +87,74 @@ void label_char(int c) {
 }  // namespace
 
 void draw_glyph(const uint8_t* glyph) {
-  const int line_type = hpgl.line_type;
-  hpgl.line_type = HPGL_SOLID;
-  const int mode = hpgl.absolute;
-  hpgl.absolute = 1;
+  const int line_type = hpgl_state.line_type;
+  hpgl_state.line_type = HPGL_SOLID;
+  const int mode = hpgl_state.absolute;
+  hpgl_state.absolute = 1;
   if (stroke_glyph_overstrike(glyph)) label_move(-STROKE_ADVANCE * hpgl_chars.w, 0);
-  const double sx = hpgl.x, sy = hpgl.y;
+  const double sx = hpgl_state.x, sy = hpgl_state.y;
   const int steps = stroke_glyph_steps(glyph);
   for (int i = 0; i < steps; ++i) {
     const stroke_step s = stroke_glyph_step(glyph, i);
     glyph_move(sx, sy, along_of(s.x, s.y), s.y * hpgl_chars.h, s.pen == STROKE_PEN_DOWN);
   }
   glyph_move(sx, sy, STROKE_ADVANCE * hpgl_chars.w, 0, 0);
-  hpgl.absolute = mode;
-  hpgl.line_type = line_type;
+  hpgl_state.absolute = mode;
+  hpgl_state.line_type = line_type;
 }
 
 void draw_label() {
-  const int mode = hpgl.absolute;
-  hpgl.absolute = 1;
+  const int mode = hpgl_state.absolute;
+  hpgl_state.absolute = 1;
   for (;;) {
     if (hpgl_stopped()) break;
     const int c = hpgl_next_char();
     if (c < 0) break;
     const int ch = c & 0xFF;
     label_char(ch);
-    if (ch == hpgl.terminator) break;
+    if (ch == hpgl_state.terminator) break;
   }
-  hpgl.absolute = mode;
+  hpgl_state.absolute = mode;
 }
 
 void set_symbol_mode() {
   const int c = hpgl_next_char();
   if (c > SPACE && c != ';') {
-    hpgl.symbol_mode = 1;
-    hpgl.symbol = c & 0xFF;
+    hpgl_state.symbol_mode = 1;
+    hpgl_state.symbol = c & 0xFF;
   } else {
-    hpgl.symbol_mode = 0;
+    hpgl_state.symbol_mode = 0;
     if (c < 0) hpgl_push_char(c);
   }
 }
 
 void symbol_at_point() {
-  if (!hpgl.symbol_mode || hpgl.polygon_mode) return;
-  const double phase = hpgl.pattern_phase;
-  const int at_boundary = hpgl.phase_at_boundary;
-  const double px = hpgl.x, py = hpgl.y;
-  const int down = hpgl.pen_down;
-  const int mode = hpgl.absolute;
+  if (!hpgl_state.symbol_mode || hpgl_state.polygon_mode) return;
+  const double phase = hpgl_state.pattern_phase;
+  const int at_boundary = hpgl_state.phase_at_boundary;
+  const double px = hpgl_state.x, py = hpgl_state.y;
+  const int down = hpgl_state.pen_down;
+  const int mode = hpgl_state.absolute;
   pen_up();
   char_plot(SYMBOL_SPACES, SYMBOL_LINES);
-  draw_glyph(stroke_glyph(hpgl_chars.current_set, hpgl.symbol));
-  hpgl.absolute = 1;
+  draw_glyph(stroke_glyph(hpgl_chars.current_set, hpgl_state.symbol));
+  hpgl_state.absolute = 1;
   hpgl_move(px, py);
-  hpgl.absolute = mode;
-  hpgl.pattern_phase = phase;
-  hpgl.phase_at_boundary = at_boundary;
+  hpgl_state.absolute = mode;
+  hpgl_state.pattern_phase = phase;
+  hpgl_state.phase_at_boundary = at_boundary;
   // Down again where it already was: no dot is owed for it.
   if (down) pen_restore(1);
 }
 
 void user_char() {
-  const int was_down = hpgl.pen_down;
-  const int line_type = hpgl.line_type;
-  const int mode = hpgl.absolute;
-  hpgl.line_type = HPGL_SOLID;
-  hpgl.absolute = 1;
+  const int was_down = hpgl_state.pen_down;
+  const int line_type = hpgl_state.line_type;
+  const int mode = hpgl_state.absolute;
+  hpgl_state.line_type = HPGL_SOLID;
+  hpgl_state.absolute = 1;
   pen_up();
-  const double sx = hpgl.x, sy = hpgl.y;
+  const double sx = hpgl_state.x, sy = hpgl_state.y;
   double ox = 0, oy = 0;  // running offset in grid units
   int down = 0;
   double v;
@@ -180,25 +180,25 @@ void user_char() {
   }
   glyph_move(sx, sy, STROKE_ADVANCE * hpgl_chars.w, 0, 0);
   if (was_down) pen_down();
-  hpgl.absolute = mode;
-  hpgl.line_type = line_type;
+  hpgl_state.absolute = mode;
+  hpgl_state.line_type = line_type;
 }
 
 void draw_tick(int axis) {
-  const int was_down = hpgl.pen_down;
-  const int line_type = hpgl.line_type;
-  const int mode = hpgl.absolute;
+  const int was_down = hpgl_state.pen_down;
+  const int line_type = hpgl_state.line_type;
+  const int mode = hpgl_state.absolute;
   pen_up();
-  hpgl.line_type = HPGL_SOLID;
-  hpgl.absolute = 1;
-  const double px = hpgl.x, py = hpgl.y;
+  hpgl_state.line_type = HPGL_SOLID;
+  hpgl_state.absolute = 1;
+  const double px = hpgl_state.x, py = hpgl_state.y;
   double x0 = px, y0 = py, x1 = px, y1 = py;
   if (axis == 'X') {
-    const double d = std::fabs(hpgl.p2y - hpgl.p1y) / hpgl.y_scale;
+    const double d = std::fabs(hpgl_state.p2y - hpgl_state.p1y) / hpgl_state.y_scale;
     y0 = py - hpgl_chars.tick_down * d;
     y1 = py + hpgl_chars.tick_up * d;
   } else {
-    const double d = std::fabs(hpgl.p2x - hpgl.p1x) / hpgl.x_scale;
+    const double d = std::fabs(hpgl_state.p2x - hpgl_state.p1x) / hpgl_state.x_scale;
     x0 = px - hpgl_chars.tick_down * d;
     x1 = px + hpgl_chars.tick_up * d;
   }
@@ -207,7 +207,7 @@ void draw_tick(int axis) {
   hpgl_move(x1, y1);
   pen_up();
   hpgl_move(px, py);
-  hpgl.line_type = line_type;
-  hpgl.absolute = mode;
+  hpgl_state.line_type = line_type;
+  hpgl_state.absolute = mode;
   if (was_down) pen_restore(1);
 }

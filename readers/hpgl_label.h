@@ -2,7 +2,7 @@
 // points (SM), user-defined characters (UC) and tick marks (XT, YT), all as
 // pen strokes through the pen motion, so that they obey the input window,
 // rotation and polygon mode like any other stroke; and the commands of the
-// character state. Works on `hpgl` (hpgl_state.h) and `hpgl_chars`
+// character state. Works on `hpgl_state` (hpgl_state.h) and `hpgl_chars`
 // (hpgl_chars.h); owns no state of its own.
 #pragma once
 

@@ -42,9 +42,9 @@ void direction(const char* command) {
     if (v[0] != 0 || v[1] != 0) hpgl_chars.direction_absolute = command[1] == 'I';
     set_char_direction(v[0], v[1]);
   }
-  hpgl.label_origin_x = hpgl.x;
-  hpgl.label_origin_y = hpgl.y;
-  hpgl.line_count = 0;
+  hpgl_state.label_origin_x = hpgl_state.x;
+  hpgl_state.label_origin_y = hpgl_state.y;
+  hpgl_state.line_count = 0;
   hpgl_extra_numbers(command);
 }
 
@@ -71,7 +71,7 @@ void slant(const char* command) {
 void terminator(const char*) {
   const int c = hpgl_next_char();
   if (c >= 0) {
-    hpgl.terminator = c & 0xFF;
+    hpgl_state.terminator = c & 0xFF;
   } else {
     hpgl_push_char(c);
   }

@@ -71,9 +71,9 @@ void solid(double ax, double ay, double bx, double by) {
 
 void patterned(double ax, double ay, double bx, double by) {
   double length = std::hypot(bx - ax, by - ay);
-  double nominal = hpgl.pattern_length * hpgl.diagonal;
+  double nominal = hpgl_state.pattern_length * hpgl_state.diagonal;
   double pattern = nominal;
-  if (hpgl.line_type < 0) {
+  if (hpgl_state.line_type < 0) {
     // Adaptive: a whole number of patterns fills each segment, and a segment
     // of no length is a dot.
     if (length <= LENGTH_EPS || !(nominal > 0)) {
@@ -85,10 +85,11 @@ void patterned(double ax, double ay, double bx, double by) {
     if (n - whole > PHASE_EPS * n) whole += 1;
     if (whole < 1) whole = 1;
     pattern = length / whole;
-    double start = hpgl.line_type == -1 ? 0 : 0.25;
-    if (!(hpgl.phase_at_boundary && std::fabs(hpgl.pattern_phase - start) < PHASE_EPS)) {
-      hpgl.pattern_phase = start;
-      hpgl.phase_at_boundary = 0;
+    double start = hpgl_state.line_type == -1 ? 0 : 0.25;
+    if (!(hpgl_state.phase_at_boundary &&
+          std::fabs(hpgl_state.pattern_phase - start) < PHASE_EPS)) {
+      hpgl_state.pattern_phase = start;
+      hpgl_state.phase_at_boundary = 0;
     }
   }
   if (!(pattern > 0) || length / (pattern / ELEMENTS) > LINE_TYPE_MAX_ELEMENTS) {
@@ -96,20 +97,20 @@ void patterned(double ax, double ay, double bx, double by) {
     return;
   }
 
-  walk w{PATTERNS[std::abs(hpgl.line_type) - 1], ax, ay, 0, 0, false};
+  walk w{PATTERNS[std::abs(hpgl_state.line_type) - 1], ax, ay, 0, 0, false};
   if (length > 0) {
     w.ux = (bx - ax) / length;
     w.uy = (by - ay) / length;
   }
-  double phase = hpgl.pattern_phase;
+  double phase = hpgl_state.pattern_phase;
   int k = static_cast<int>(std::floor(phase * ELEMENTS + PHASE_EPS));
   if (k < 0) k = 0;
   if (k >= ELEMENTS) k = ELEMENTS - 1;
   bool at_boundary = std::fabs(phase * ELEMENTS - k) < PHASE_EPS * ELEMENTS;
   if (at_boundary) phase = static_cast<double>(k) / ELEMENTS;
-  if (at_boundary && !hpgl.phase_at_boundary) {
+  if (at_boundary && !hpgl_state.phase_at_boundary) {
     element_starts(w, k, 0, false);
-    hpgl.phase_at_boundary = 1;
+    hpgl_state.phase_at_boundary = 1;
   } else if (w.pattern[k] == DASH) {
     hpgl_store_to(ax, ay, 0);
     w.drawing = true;
@@ -121,7 +122,7 @@ void patterned(double ax, double ay, double bx, double by) {
     if (s + to_next > length + LENGTH_EPS) {
       double rest = length - s;
       phase += rest / pattern;
-      if (rest > LENGTH_EPS) hpgl.phase_at_boundary = 0;
+      if (rest > LENGTH_EPS) hpgl_state.phase_at_boundary = 0;
       break;
     }
     s += to_next;
@@ -130,21 +131,21 @@ void patterned(double ax, double ay, double bx, double by) {
     k = (k + 1) % ELEMENTS;
     phase = static_cast<double>(k) / ELEMENTS;
     element_starts(w, k, s, at_end);
-    hpgl.phase_at_boundary = 1;
+    hpgl_state.phase_at_boundary = 1;
     if (at_end) break;
   }
   if (w.drawing) hpgl_store_to(bx, by, 1);
-  hpgl.pattern_phase = phase;
+  hpgl_state.pattern_phase = phase;
 }
 
 }  // namespace
 
 void line_type_segment(double ax, double ay, double bx, double by, int down) {
-  if (!down || hpgl.line_type == 0) {
+  if (!down || hpgl_state.line_type == 0) {
     hpgl_store_to(bx, by, 0);
     return;
   }
-  if (hpgl.line_type >= HPGL_SOLID || hpgl.line_type <= -HPGL_SOLID) {
+  if (hpgl_state.line_type >= HPGL_SOLID || hpgl_state.line_type <= -HPGL_SOLID) {
     solid(ax, ay, bx, by);
     return;
   }
@@ -153,15 +154,15 @@ void line_type_segment(double ax, double ay, double bx, double by, int down) {
 
 void set_line_type(int has_type, double type, int has_length, double length) {
   if (!has_type) {
-    hpgl.line_type = HPGL_SOLID;
-    hpgl.pattern_length = HPGL_PATTERN_LENGTH;
+    hpgl_state.line_type = HPGL_SOLID;
+    hpgl_state.pattern_length = HPGL_PATTERN_LENGTH;
     return;
   }
   double t = std::trunc(type);
-  if (std::fabs(t) < HPGL_SOLID) hpgl.line_type = static_cast<int>(t);
+  if (std::fabs(t) < HPGL_SOLID) hpgl_state.line_type = static_cast<int>(t);
   if (!has_length) {
-    hpgl.pattern_length = HPGL_PATTERN_LENGTH;
+    hpgl_state.pattern_length = HPGL_PATTERN_LENGTH;
   } else if (length > 0) {
-    hpgl.pattern_length = length / 100.0;
+    hpgl_state.pattern_length = length / 100.0;
   }
 }

@@ -1,7 +1,7 @@
 // HPGL line types: the stage between the pen motion and storing that cuts a
 // drawn segment into the dashes and dots of the line type's pattern, carrying
 // the pattern's phase from one segment to the next. Works on the line-type
-// fields of `hpgl` (hpgl_state.h).
+// fields of `hpgl_state` (hpgl_state.h).
 #pragma once
 
 // A segment from (ax, ay) to (bx, by) in plotter units, the pen `down` or

@@ -3,7 +3,7 @@
 // dashes by the line type and stored as trace and arc records (rotated by RO
 // 90, in nanometres). In output mode the same motion goes, unscaled and
 // unstored, to installed move and draw operations instead (the checkplot
-// writer). Works on the fields of `hpgl` (hpgl_state.h); owns the output
+// writer). Works on the fields of `hpgl_state` (hpgl_state.h); owns the output
 // hooks.
 #pragma once
 

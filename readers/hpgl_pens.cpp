@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "aper/round.h"
+#include "core/messages.h"
+#include "core/round.h"
 #include "data/aperture_list.h"
 #include "data/aperture_margin.h"
 #include "data/aperture_records.h"
@@ -13,18 +14,17 @@
 #include "readers/hpgl_motion.h"
 #include "readers/hpgl_state.h"
 #include "readers/read_framework.h"
-#include "core/messages.h"
 
 namespace {
 
-bool reading_rack() { return reading.set == RACK_SET; }
+bool reading_rack() { return reading_state.set == RACK_SET; }
 
 void report_missing(int pen) {
   if (reading_rack()) {
     hpgl_report("Tool T%02d is not in the drill rack", pen);
   } else {
     hpgl_report("Aperture code %c%02d is not in aperture list %s", 'P', pen,
-                aperture_set_letter(reading.set));
+                aperture_set_letter(reading_state.set));
   }
 }
 
@@ -44,7 +44,7 @@ void report_out_of_range(int pen) {
 // The set grown to `pen` entries; the new ones as a pen of the current
 // thickness would draw. 1 added, 0 the set cannot hold it, -1 no memory.
 int add_pens(int pen) {
-  int units = reading.run.system_units;
+  int units = reading_state.run.system_units;
   if (reading_rack()) {
     const uint8_t* old = aperture_set(RACK_SET);
     int first = old ? set_count(old) : 0;
@@ -58,13 +58,13 @@ int add_pens(int pen) {
       e[RKE_TYPE] = APT_DRILL;
     }
   } else {
-    const uint8_t* old = aperture_set(reading.set);
+    const uint8_t* old = aperture_set(reading_state.set);
     int first = old ? set_count(old) : 0;
-    int grown = aperture_list_grow(reading.set, pen, units);
+    int grown = aperture_list_grow(reading_state.set, pen, units);
     if (grown < 0) return -1;
     if (grown == 0) return 0;
-    uint8_t* list = aperture_set(reading.set);
-    int32_t width = round_to_long(hpgl.pen_thickness * HPGL_UNIT_NM);
+    uint8_t* list = aperture_set(reading_state.set);
+    int32_t width = round_to_long(hpgl_state.pen_thickness * HPGL_UNIT_NM);
     for (int p = first; p < pen; ++p) {
       aperture_entry e;
       e.type_byte = APT_ROUND;
@@ -82,11 +82,11 @@ int add_pens(int pen) {
 
 void add_missing_pen(int pen) {
   report_missing(pen);
-  if (reading.add_decision != ADD_YES &&
+  if (reading_state.add_decision != ADD_YES &&
       ask_yes_no("Do you want to automatically add to the list?") == 1) {
-    reading.add_decision = ADD_YES;
+    reading_state.add_decision = ADD_YES;
   }
-  if (reading.add_decision == ADD_YES) {
+  if (reading_state.add_decision == ADD_YES) {
     int added = add_pens(pen);
     if (added < 0) {
       hpgl_report("%s", TXT_OUT_OF_MEMORY);
@@ -107,9 +107,9 @@ void select_pen(double number) {
     pen_up();
     return;
   }
-  const uint8_t* set = aperture_set(reading.set);
+  const uint8_t* set = aperture_set(reading_state.set);
   if (set && set_count(set) >= pen) {
-    hpgl.pen_position = pen - 1;
+    hpgl_state.pen_position = pen - 1;
     return;
   }
   if (pen > (reading_rack() ? RACK_MAX : APERTURE_LIST_MAX)) {
@@ -118,5 +118,5 @@ void select_pen(double number) {
     add_missing_pen(pen);
   }
   // A pen the records cannot name keeps the pen before it.
-  if (pen <= HPGL_PEN_MAX) hpgl.pen_position = pen - 1;
+  if (pen <= HPGL_PEN_MAX) hpgl_state.pen_position = pen - 1;
 }

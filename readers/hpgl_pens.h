@@ -1,6 +1,6 @@
 // HPGL pens: a pen number selects the aperture position pen - 1 of the
 // layer's aperture list or drill rack, checked against the set and, on
-// request, added to it. Works on `hpgl` and the reading state of the
+// request, added to it. Works on `hpgl_state` and the reading state of the
 // framework (the set in use, the add decision).
 #pragma once
 

@@ -20,7 +20,7 @@ struct plotter_row {
   int16_t p1x, p1y, p2x, p2y;
 };
 
-extern const plotter_row plotter_table[PLOTTER_ROWS];
+extern const plotter_row hpgl_plotter_table[PLOTTER_ROWS];
 
 // "7090A", "7440/7470A", ... ; "?" out of range.
 const char* plotter_model_name(int model);

@@ -91,7 +91,7 @@ void append(subpolygon* s, double x, double y, bool closing) {
     s->failed = 1;
     return;
   }
-  s->points[s->count++] = polygon_point{static_cast<uint8_t>(hpgl.pen_down ? 1 : 0), x, y};
+  s->points[s->count++] = polygon_point{static_cast<uint8_t>(hpgl_state.pen_down ? 1 : 0), x, y};
   ++buffer.total;
   widen_extent(s, x, y);
 }
@@ -140,9 +140,14 @@ struct held_pen {
 };
 
 held_pen hold() {
-  held_pen h{hpgl.x, hpgl.y, hpgl.absolute, hpgl.pen_down, hpgl.polygon_mode, hpgl.line_type};
-  hpgl.polygon_mode = 0;
-  hpgl.absolute = 1;
+  held_pen h{hpgl_state.x,
+             hpgl_state.y,
+             hpgl_state.absolute,
+             hpgl_state.pen_down,
+             hpgl_state.polygon_mode,
+             hpgl_state.line_type};
+  hpgl_state.polygon_mode = 0;
+  hpgl_state.absolute = 1;
   return h;
 }
 
@@ -150,9 +155,9 @@ void give_back(const held_pen& h) {
   pen_up();
   hpgl_move(h.x, h.y);
   if (h.down) pen_down();
-  hpgl.line_type = h.line_type;
-  hpgl.absolute = h.absolute;
-  hpgl.polygon_mode = h.polygon_mode;
+  hpgl_state.line_type = h.line_type;
+  hpgl_state.absolute = h.absolute;
+  hpgl_state.polygon_mode = h.polygon_mode;
 }
 
 void free_chain() {
@@ -170,17 +175,17 @@ void free_chain() {
 }  // namespace
 
 void polygon_begin() {
-  buffer.held_x = hpgl.x;
-  buffer.held_y = hpgl.y;
-  buffer.held_pen = hpgl.pen_down;
-  hpgl.polygon_mode = 1;
+  buffer.held_x = hpgl_state.x;
+  buffer.held_y = hpgl_state.y;
+  buffer.held_pen = hpgl_state.pen_down;
+  hpgl_state.polygon_mode = 1;
   free_chain();
   buffer.first = buffer.current = new_subpolygon();
   if (!buffer.first) {
     no_memory();
     return;
   }
-  append(buffer.current, hpgl.x, hpgl.y, false);
+  append(buffer.current, hpgl_state.x, hpgl_state.y, false);
 }
 
 void polygon_add_point(double x, double y) {
@@ -223,15 +228,15 @@ void polygon_close_subpath() {
 }
 
 void polygon_end() {
-  hpgl.x = buffer.held_x;
-  hpgl.y = buffer.held_y;
+  hpgl_state.x = buffer.held_x;
+  hpgl_state.y = buffer.held_y;
   pen_restore(buffer.held_pen);
-  hpgl.polygon_mode = 0;
+  hpgl_state.polygon_mode = 0;
   if (!hpgl_settings.hpgl_edge_adjust) return;
   int n = 0;
   polygon_ring* rings = rings_of_buffer(&n);
   if (!rings) return;
-  const double distance = hpgl.pen_thickness * 0.5 / std::fabs(hpgl.x_scale);
+  const double distance = hpgl_state.pen_thickness * 0.5 / std::fabs(hpgl_state.x_scale);
   if (std::isfinite(distance)) edge_adjust_rings(rings, n, distance, PEN_SINK);
   std::free(rings);
   for (subpolygon* s = buffer.first; s; s = s->next) recompute_extent(s);
@@ -258,35 +263,34 @@ void polygon_edge() {
 
 void polygon_fill() {
   if (!buffer.first) return;
-  const fill_request request{hpgl.fill_type,      hpgl.fill_spacing, hpgl.fill_angle,
-                             hpgl.pen_thickness,  hpgl.x_scale,      hpgl.line_type == HPGL_SOLID,
-                             hpgl.user_gaps,      hpgl.user_gap_count};
+  const fill_request request{hpgl_state.fill_type,  hpgl_state.fill_spacing,
+                             hpgl_state.fill_angle, hpgl_state.pen_thickness,
+                             hpgl_state.x_scale,    hpgl_state.line_type == HPGL_SOLID,
+                             hpgl_state.user_gaps,  hpgl_state.user_gap_count};
   const fill_plan plan = plan_fill(request);
   int n = 0;
   polygon_ring* rings = rings_of_buffer(&n);
   if (!rings) return;
   const held_pen h = hold();
-  if (plan.solid) hpgl.line_type = HPGL_SOLID;
+  if (plan.solid) hpgl_state.line_type = HPGL_SOLID;
   pen_up();
   // Reading a file, the fills may spend what its bytes read so far allow; a
   // checkplot's fills are not bounded here.
   int64_t left = INT64_MAX;
-  if (hpgl.layer >= 0) {
+  if (hpgl_state.layer >= 0) {
     const int64_t allowed = HPGL_FILL_WORK_BASE + HPGL_FILL_WORK_PER_BYTE * hpgl_bytes_read();
-    left = allowed > hpgl.fill_work ? allowed - hpgl.fill_work : 0;
+    left = allowed > hpgl_state.fill_work ? allowed - hpgl_state.fill_work : 0;
   }
   const int64_t before = left;
   for (int i = 0; i < plan.pass_count; ++i) {
     if (hatch_polygons(rings, n, plan.passes[i], PEN_SINK, &left) != 1) break;
   }
-  if (hpgl.layer >= 0) hpgl.fill_work += before - left;
+  if (hpgl_state.layer >= 0) hpgl_state.fill_work += before - left;
   std::free(rings);
   give_back(h);
 }
 
 void polygon_free() { free_chain(); }
-
-const subpolygon* polygon_first() { return buffer.first; }
 
 void hpgl_polygon_reset() {
   free_chain();

@@ -2,7 +2,7 @@
 // collected as a chain of subpolygons, then outlined with the pen (EP) or
 // hatch-filled (FP) through the pen motion; polygon mode's start and end with
 // the "Edge Adjust" correction. Owns the buffer and the position held at its
-// start; works on the fields of `hpgl` (hpgl_state.h).
+// start; works on the fields of `hpgl_state` (hpgl_state.h).
 #pragma once
 
 #include "readers/hpgl_fill.h"
@@ -57,8 +57,6 @@ constexpr int64_t HPGL_FILL_WORK_PER_BYTE = 8;
 // The buffer is freed (the end of a file).
 void polygon_free();
 
-// The first subpolygon of the buffer (null when there is none).
-const subpolygon* polygon_first();
 
 // The commands EA, ER, RA, RR, EW, WG, EP, FP, FT and UF with their numbers:
 // 1 when (c1, c2) was one of them.

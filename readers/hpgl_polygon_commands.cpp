@@ -27,12 +27,12 @@ void rectangle(const char* command) {
   if (hpgl_read_numbers(v, 2) < 2) {
     hpgl_report("%s", TXT_HPGL_SYNTAX);
   } else {
-    const double sx = hpgl.x, sy = hpgl.y;
+    const double sx = hpgl_state.x, sy = hpgl_state.y;
     const double cx = absolute ? v[0] : sx + v[0];
     const double cy = absolute ? v[1] : sy + v[1];
     polygon_begin();
     pen_down();
-    hpgl.absolute = 1;
+    hpgl_state.absolute = 1;
     hpgl_move(sx, cy);
     hpgl_move(cx, cy);
     hpgl_move(cx, sy);
@@ -44,7 +44,7 @@ void rectangle(const char* command) {
       polygon_fill();
     }
   }
-  hpgl.absolute = absolute ? 1 : 0;
+  hpgl_state.absolute = absolute ? 1 : 0;
   hpgl_extra_numbers(command);
 }
 
@@ -58,21 +58,21 @@ void wedge(const char* command) {
   }
   double t;
   if (hpgl_read_number(&t)) {
-    set_chord_tolerance(t, hpgl.chord_mode);
+    set_chord_tolerance(t, hpgl_state.chord_mode);
   } else {
     set_chord_tolerance(HPGL_ARC_TOLERANCE_DEG, CHORD_ANGLE);
   }
   const double r = v[0], start = v[1] * PI / 180.0;
-  const double cx = hpgl.x, cy = hpgl.y;
-  const int mode = hpgl.absolute;
+  const double cx = hpgl_state.x, cy = hpgl_state.y;
+  const int mode = hpgl_state.absolute;
   polygon_begin();
   pen_down();
-  hpgl.absolute = 1;
+  hpgl_state.absolute = 1;
   hpgl_move(cx + r * std::cos(start), cy + r * std::sin(start));
   hpgl_arc(cx, cy, v[2], 1);
   hpgl_move(cx, cy);
   polygon_end();
-  hpgl.absolute = mode;
+  hpgl_state.absolute = mode;
   if (command[0] == 'E') {
     polygon_edge();
   } else {
@@ -96,24 +96,24 @@ void fill_type(const char* command) {
   double v[3];
   const int n = hpgl_read_numbers(v, 3);
   if (n == 0) {
-    hpgl.fill_type = 1;
-    hpgl.fill_spacing = -1;
-    hpgl.fill_angle = 0;
+    hpgl_state.fill_type = 1;
+    hpgl_state.fill_spacing = -1;
+    hpgl_state.fill_angle = 0;
     return;
   }
-  hpgl.fill_type = whole_type(v[0]);
-  if (n > 1) hpgl.fill_spacing = v[1];
-  if (n > 2 && std::isfinite(v[2])) hpgl.fill_angle = v[2];
+  hpgl_state.fill_type = whole_type(v[0]);
+  if (n > 1) hpgl_state.fill_spacing = v[1];
+  if (n > 2 && std::isfinite(v[2])) hpgl_state.fill_angle = v[2];
   hpgl_extra_numbers(command);
 }
 
 // UF: the user gaps, the positive ones of the numbers, up to the limit.
 void user_gaps(const char*) {
-  hpgl.user_gap_count = 0;
+  hpgl_state.user_gap_count = 0;
   double v;
   while (hpgl_read_number(&v)) {
-    if (v > 0 && std::isfinite(v) && hpgl.user_gap_count < HPGL_USER_GAPS) {
-      hpgl.user_gaps[hpgl.user_gap_count++] = v;
+    if (v > 0 && std::isfinite(v) && hpgl_state.user_gap_count < HPGL_USER_GAPS) {
+      hpgl_state.user_gaps[hpgl_state.user_gap_count++] = v;
     }
   }
 }

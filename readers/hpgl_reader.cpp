@@ -24,33 +24,33 @@ namespace {
 
 // The aperture set the layer is read with: 1 to read, 0 not.
 int settle_aperture_set(int layer) {
-  layer_record& l = layer_table[layer];
-  if (l.aperture_set < 0 || l.aperture_set > RACK_SET) l.aperture_set = 0;
-  reading.layer = layer;
-  reading.format = FORMAT_HPGL;
-  reading.info = input_format_of(FORMAT_HPGL);
-  reading.definition = nullptr;
-  reading.set = l.aperture_set;
-  reading.nc_data = 0;
-  reading.rout_mode = 0;
-  reading.quest_data = 0;
-  if (aperture_set(reading.set)) return 1;
-  if (reading.set == RACK_SET) {
+  const layer_record& l = layer_table[layer];
+  if (l.aperture_set < 0 || l.aperture_set > RACK_SET) layer_set_aperture_set(layer, 0);
+  reading_state.layer = layer;
+  reading_state.format = FORMAT_HPGL;
+  reading_state.info = input_format_of(FORMAT_HPGL);
+  reading_state.definition = nullptr;
+  reading_state.set = l.aperture_set;
+  reading_state.nc_data = 0;
+  reading_state.rout_mode = 0;
+  reading_state.quest_data = 0;
+  if (aperture_set(reading_state.set)) return 1;
+  if (reading_state.set == RACK_SET) {
     message_error("No drill rack loaded");
   } else {
-    message_error("Aperture List %s is not loaded", aperture_set_letter(reading.set));
+    message_error("Aperture List %s is not loaded", aperture_set_letter(reading_state.set));
   }
   if (ask_yes_no("Do you want to generate it from the input data?") != 1) return 0;
-  reading.add_decision = ADD_YES;
+  reading_state.add_decision = ADD_YES;
   return 1;
 }
 
 void begin_file(int layer) {
   hpgl_state_reset();
-  hpgl.layer = layer;
+  hpgl_state.layer = layer;
   hpgl_motion_begin_file();
   hpgl_defaults(1);
-  hpgl.nm_per_unit = hpgl_unit_nm(hpgl_settings);
+  hpgl_state.nm_per_unit = hpgl_unit_nm(hpgl_settings);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int read_hpgl_file(int layer) {
 
   scaling_off();
   pen_up();
-  hpgl.absolute = 1;
+  hpgl_state.absolute = 1;
   hpgl_move(0, 0);
   polygon_free();
   hpgl_close();
@@ -88,12 +88,12 @@ int read_hpgl_file(int layer) {
 
   int stopped = hpgl_stopped();
   if (stopped && ask_yes_no("Do partial plot?") != 1) {
-    layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
+    layer_clear_flags(layer, LAYER_HOLDS_DATA);
     release_layer_storage(layer);
   }
   help_line("%s", "");
-  layer_table[layer].edited = 0;
-  hpgl.layer = -1;
+  layer_set_edited(layer, 0);
+  hpgl_state.layer = -1;
   return stopped ? 0 : 1;
 }
 

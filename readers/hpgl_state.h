@@ -29,7 +29,7 @@ inline constexpr int HPGL_ETX = 3;                    // the label terminator of
 
 enum { CHORD_ANGLE = 0, CHORD_DEVIATION = 1 };
 
-struct hpgl_state {
+struct hpgl_state_record {
   // Current position in user units, and how coordinates are taken.
   double x = 0;
   double y = 0;
@@ -95,7 +95,7 @@ struct hpgl_state {
   int64_t fill_work = 0;  // spent by the fills of this file (hatch_polygons)
 };
 // Owned by hpgl_state.cpp.
-extern hpgl_state hpgl;
+extern hpgl_state_record hpgl_state;
 
 // The IN (1) or DF (0) defaults; IN also takes P1 and P2 from the plotter
 // table row of the settings. Either lifts the pen.

@@ -23,14 +23,14 @@ int number_follows() {
 void syntax_error() { report_read_error(READ_ERROR_ORDINARY, "Syntax error - proceeding"); }
 
 void select_aperture() {
-  int64_t code = number_follows() ? token.value : 0;  // as read: find_aperture checks it
+  int64_t code = number_follows() ? token_state.value : 0;  // as read: find_aperture checks it
   int position = find_aperture(code);
   if (position < 0) {
-    wa.stop = 1;
+    word_address_state.stop = 1;
     return;
   }
-  wa.aperture = position;
-  wa.aperture_code = static_cast<int>(code);
+  word_address_state.aperture = position;
+  word_address_state.aperture_code = static_cast<int>(code);
 }
 
 void mode_code() {
@@ -42,31 +42,31 @@ void mode_code() {
   switch (code) {
     case 0:
     case 1:
-      wa.exposure = EXPOSE_FLASH;
-      wa.interpolation = INTERP_LINEAR;
-      wa.pending = 1;
+      word_address_state.exposure = EXPOSE_FLASH;
+      word_address_state.interpolation = INTERP_LINEAR;
+      word_address_state.pending = 1;
       break;
     case 2:
     case 3:
     case 4:
     case 5:
-      wa.exposure = EXPOSE_ON;
-      wa.interpolation = INTERP_LINEAR;
-      wa.pending = 1;
+      word_address_state.exposure = EXPOSE_ON;
+      word_address_state.interpolation = INTERP_LINEAR;
+      word_address_state.pending = 1;
       break;
     case 6:
-      wa.exposure = EXPOSE_ON;
-      wa.interpolation = INTERP_CW;
-      wa.pending = 1;
+      word_address_state.exposure = EXPOSE_ON;
+      word_address_state.interpolation = INTERP_CW;
+      word_address_state.pending = 1;
       break;
     case 7:
-      wa.exposure = EXPOSE_OFF;
-      wa.interpolation = INTERP_LINEAR;
+      word_address_state.exposure = EXPOSE_OFF;
+      word_address_state.interpolation = INTERP_LINEAR;
       break;
     case 9:
-      wa.exposure = EXPOSE_OFF;
-      wa.interpolation = INTERP_LINEAR;
-      wa.origin_from_block = 1;
+      word_address_state.exposure = EXPOSE_OFF;
+      word_address_state.interpolation = INTERP_LINEAR;
+      word_address_state.origin_from_block = 1;
       break;
     default:  // S8 and codes outside the table change nothing
       break;
@@ -115,14 +115,14 @@ int quest_word(int t) {
 }
 
 void quest_setup() {
-  const uint8_t* list = aperture_set(reading.set);
+  const uint8_t* list = aperture_set(reading_state.set);
   if (list && set_count(list) > 0) {
-    wa.aperture = 0;
-    wa.aperture_code = 0;
+    word_address_state.aperture = 0;
+    word_address_state.aperture_code = 0;
   }
 }
 
 void quest_absolute_centre(int64_t* centre_x, int64_t* centre_y) {
-  *centre_x += static_cast<int64_t>(wa.origin_x) - wa.cur_x;
-  *centre_y += static_cast<int64_t>(wa.origin_y) - wa.cur_y;
+  *centre_x += static_cast<int64_t>(word_address_state.origin_x) - word_address_state.cur_x;
+  *centre_y += static_cast<int64_t>(word_address_state.origin_y) - word_address_state.cur_y;
 }

@@ -20,7 +20,7 @@
 #include "readers/rs274x.h"
 #include "core/messages.h"
 
-reading_state reading;
+reading_state_record reading_state;
 
 const input_format_info input_formats[FORMAT_COUNT] = {
     {"Gerber", "*$#;:", 0, 0, 0, parse_word_address_file},
@@ -39,36 +39,36 @@ namespace {
 
 // The aperture set the file is read with; 0 when it must not be read.
 int settle_aperture_set(int layer) {
-  layer_record& l = layer_table[layer];
-  if (reading.nc_data) {
+  const layer_record& l = layer_table[layer];
+  if (reading_state.nc_data) {
     if (l.aperture_set != RACK_SET) {
-      l.aperture_set = RACK_SET;
+      layer_set_aperture_set(layer, RACK_SET);
       message_note("setting this layer to use aperture list %s", aperture_set_letter(RACK_SET));
     }
   } else if (l.aperture_set == RACK_SET) {
     message_error("can't load photoplotter data using drill rack");
     return -1;
   } else if (l.aperture_set < 0 || l.aperture_set >= APERTURE_LIST_COUNT) {
-    l.aperture_set = 0;
+    layer_set_aperture_set(layer, 0);
   }
-  reading.set = l.aperture_set;
+  reading_state.set = l.aperture_set;
   // RS-274-X data that define their apertures bring their own list; a
   // drill file with its own tool sizes makes the rack it needs.
-  if (!aperture_set(reading.set)) {
-    if (reading.format == FORMAT_GERBER &&
+  if (!aperture_set(reading_state.set)) {
+    if (reading_state.format == FORMAT_GERBER &&
         rs274x_file_defines_apertures(layer_path(layer).c_str()))
       return 1;
   }
-  const bool file_has_sizes = reading.nc_data && !aperture_set(reading.set) &&
+  const bool file_has_sizes = reading_state.nc_data && !aperture_set(reading_state.set) &&
                               sniff_defines_tools(layer_path(layer).c_str());
-  if (!aperture_set(reading.set) && !file_has_sizes) {
-    if (reading.nc_data) {
+  if (!aperture_set(reading_state.set) && !file_has_sizes) {
+    if (reading_state.nc_data) {
       message_error("No drill rack loaded");
     } else {
-      message_error("Aperture List %s is not loaded", aperture_set_letter(reading.set));
+      message_error("Aperture List %s is not loaded", aperture_set_letter(reading_state.set));
     }
     if (ask_yes_no("Do you want to generate it from the input data?") != 1) return 0;
-    reading.add_decision = ADD_YES;
+    reading_state.add_decision = ADD_YES;
   }
   return 1;
 }
@@ -76,8 +76,8 @@ int settle_aperture_set(int layer) {
 }  // namespace
 
 void reading_begin_run(const reading_run& run) {
-  reading.run = run;
-  reading.add_decision = ADD_UNDECIDED;
+  reading_state.run = run;
+  reading_state.add_decision = ADD_UNDECIDED;
   read_errors_begin_run(run.error_file);
   find_aperture_begin_run();
   reading_completeness_begin_run();
@@ -110,13 +110,13 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
   if (format == FORMAT_GERBER && definition->character_set == PDF_CHARSET_EIA) ends += '\n';
 
   reading_completeness_begin_file(layer);
-  reading.layer = layer;
-  reading.format = format;
-  reading.info = info;
-  reading.definition = definition;
-  reading.nc_data = info->nc;
-  reading.rout_mode = info->rout;
-  reading.quest_data = info->quest;
+  reading_state.layer = layer;
+  reading_state.format = format;
+  reading_state.info = info;
+  reading_state.definition = definition;
+  reading_state.nc_data = info->nc;
+  reading_state.rout_mode = info->rout;
+  reading_state.quest_data = info->quest;
   read_errors_begin_file(name.c_str(), ends.c_str());
 
   int set_result = settle_aperture_set(layer);
@@ -150,7 +150,7 @@ int read_layer_file(int layer, int format, plotter_definition* definition) {
     result = 0;
   }
   help_line("%s", "");
-  layer_table[layer].edited = 0;
+  layer_set_edited(layer, 0);
   return result;
 }
 
@@ -177,13 +177,13 @@ int read_layers_with(const reading_run& run, const layer_job* jobs, int count,
       all = 0;
       continue;
     }
-    layer_table[layer].flags &= static_cast<uint8_t>(~LAYER_HOLDS_DATA);
+    layer_clear_flags(layer, LAYER_HOLDS_DATA);
     int r = read_file(jobs[i]);
     reading_completeness_end_file();
     if (results) results[i] = r;
-    layer_record& l = layer_table[layer];
+    const layer_record& l = layer_table[layer];
     if (l.block_count[KIND_PADS] > 0 || l.block_count[KIND_TRACES] > 0) {
-      l.flags |= LAYER_SHOWN | LAYER_HOLDS_DATA;
+      layer_add_flags(layer, LAYER_SHOWN | LAYER_HOLDS_DATA);
       recompute_extents(layer, 1);
     }
     if (r != 1) {
@@ -200,7 +200,7 @@ int read_layers(const reading_run& run, const layer_job* jobs, int count, int* r
 }
 
 void reading_reset() {
-  reading = reading_state{};
+  reading_state = reading_state_record{};
   input_reset();
   read_errors_reset();
   token_reset();

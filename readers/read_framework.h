@@ -52,7 +52,7 @@ struct layer_job {
 
 enum { ADD_UNDECIDED = -1, ADD_NO = 0, ADD_YES = 1 };
 
-struct reading_state {
+struct reading_state_record {
   // The run.
   reading_run run;
   int add_decision = ADD_UNDECIDED;  // missing codes are added once Yes
@@ -67,7 +67,7 @@ struct reading_state {
   int quest_data = 0;
 };
 // Owned by read_framework.cpp; the parsers and find_aperture read it.
-extern reading_state reading;
+extern reading_state_record reading_state;
 
 // Reads one job's file into its layer: 1 read completely, 0 stopped, -1
 // refused.

@@ -9,7 +9,7 @@
 #include "platform/dos_files.h"
 #include "core/messages.h"
 
-input_state input;
+read_input_state_record read_input_state;
 
 namespace {
 
@@ -111,10 +111,10 @@ __attribute__((optimize("tree-vectorize"))) void translate_ascii(uint8_t* buf, s
 }
 
 void translate(uint8_t* buf, size_t n) {
-  if (input.charset == CHARSET_ASCII) {
+  if (read_input_state.charset == CHARSET_ASCII) {
     translate_ascii(buf, n);
   } else {
-    const uint8_t* t = tables().kept_cr[input.charset].data();
+    const uint8_t* t = tables().kept_cr[read_input_state.charset].data();
     for (size_t i = 0; i < n; ++i) buf[i] = t[buf[i]];
   }
 }
@@ -134,18 +134,18 @@ void settle_carriage_returns(uint8_t* buf, size_t n) {
 
 void end_input() {
   input_close();
-  input.ended = 1;
-  input.cur = nullptr;
-  input.pos = input.len = 0;
+  read_input_state.ended = 1;
+  read_input_state.cur = nullptr;
+  read_input_state.pos = read_input_state.len = 0;
 }
 
 // Up to `count` bytes of the file into `buf`: the count (0 at its end), or -1
 // after a read error, which has been reported and ends the reading.
 long read_file(uint8_t* buf, size_t count) {
-  long n = dos_read(input.handle, buf, count);
+  long n = dos_read(read_input_state.handle, buf, count);
   if (n < 0) {
-    message_error(TXT_READ_FAILURE, input.name.c_str());
-    input.failed = 1;
+    message_error(TXT_READ_FAILURE, read_input_state.name.c_str());
+    read_input_state.failed = 1;
   }
   return n;
 }
@@ -163,52 +163,54 @@ int read_key_pressed() { return key_check && key_check() ? 1 : 0; }
 
 int input_open(const char* file_name, int charset) {
   input_close();
-  input.ended = 0;
-  input.stopped = 0;
-  input.failed = 0;
-  input.carried_cr = 0;
-  input.pos = input.len = input.prev_len = 0;
-  input.cur = nullptr;
-  input.base = 0;
-  input.length = 0;
-  input.block_start = 0;
-  input.pushed = 0;
+  read_input_state.ended = 0;
+  read_input_state.stopped = 0;
+  read_input_state.failed = 0;
+  read_input_state.carried_cr = 0;
+  read_input_state.pos = read_input_state.len = read_input_state.prev_len = 0;
+  read_input_state.cur = nullptr;
+  read_input_state.base = 0;
+  read_input_state.length = 0;
+  read_input_state.block_start = 0;
+  read_input_state.pushed = 0;
   if (charset < CHARSET_ASCII || charset > CHARSET_EIA) charset = CHARSET_ASCII;
-  input.charset = charset;
-  input.name = file_name ? file_name : "";
-  for (uint8_t*& b : input.buffers) {
+  read_input_state.charset = charset;
+  read_input_state.name = file_name ? file_name : "";
+  for (uint8_t*& b : read_input_state.buffers) {
     if (!b) b = new uint8_t[INPUT_CHUNK];
   }
   // Data come from files only: a device (CON, PRN, NUL ...) is no data file.
-  if (input.name.empty() || dos_device(input.name.c_str())) return 0;
-  int handle = dos_open(input.name.c_str(), DOS_READ);
+  if (read_input_state.name.empty() || dos_device(read_input_state.name.c_str())) return 0;
+  int handle = dos_open(read_input_state.name.c_str(), DOS_READ);
   if (handle < 0) return 0;
   long end = dos_seek(handle, 0, 2);
   if (end < 0 || dos_seek(handle, 0, 0) != 0) {
     dos_close(handle);
     return 0;
   }
-  input.handle = handle;
-  input.length = end;
+  read_input_state.handle = handle;
+  read_input_state.length = end;
   return 1;
 }
 
 void input_close() {
-  if (input.handle >= 0) dos_close(input.handle);
-  input.handle = -1;
+  if (read_input_state.handle >= 0) dos_close(read_input_state.handle);
+  read_input_state.handle = -1;
 }
 
-int input_is_open() { return input.handle >= 0; }
-int64_t input_file_length() { return input.length; }
-int64_t input_bytes_read() { return input.base + static_cast<int64_t>(input.len); }
-int input_was_stopped() { return input.stopped; }
-int input_read_failed() { return input.failed; }
+int input_is_open() { return read_input_state.handle >= 0; }
+int64_t input_file_length() { return read_input_state.length; }
+int64_t input_bytes_read() {
+  return read_input_state.base + static_cast<int64_t>(read_input_state.len);
+}
+int input_was_stopped() { return read_input_state.stopped; }
+int input_read_failed() { return read_input_state.failed; }
 
 // The figures go through the 32-bit percentage of working(); large files are
 // counted in KB so that done x 100 stays in range.
 void input_show_progress() {
-  int64_t done = input.base + static_cast<int64_t>(input.len);
-  int64_t total = input.length;
+  int64_t done = read_input_state.base + static_cast<int64_t>(read_input_state.len);
+  int64_t total = read_input_state.length;
   while (total > 20000000) {
     total >>= 10;
     done >>= 10;
@@ -218,30 +220,30 @@ void input_show_progress() {
 
 void input_reset() {
   input_close();
-  for (uint8_t* b : input.buffers) delete[] b;
-  input = input_state{};
+  for (uint8_t* b : read_input_state.buffers) delete[] b;
+  read_input_state = read_input_state_record{};
   key_check = nullptr;
 }
 
 int next_char_refill() {
-  if (input.ended || input.stopped || input.handle < 0) return INPUT_END;
+  if (read_input_state.ended || read_input_state.stopped || read_input_state.handle < 0) return INPUT_END;
   if (read_key_pressed()) {
     if (ask_yes_no("BREAK - stop reading this file?") == 1) {
-      input.stopped = 1;
+      read_input_state.stopped = 1;
       return INPUT_END;
     }
   }
-  if (input.cur) input_show_progress();
+  if (read_input_state.cur) input_show_progress();
   // The chunk just finished stays readable for the text of a block that
   // began in it.
-  int next = input.cur ? 1 - input.current : input.current;
-  uint8_t* buf = input.buffers[next];
+  int next = read_input_state.cur ? 1 - read_input_state.current : read_input_state.current;
+  uint8_t* buf = read_input_state.buffers[next];
   // A carriage return at the end of the last chunk waited for the character
   // after it; it begins this one.
   size_t have = 0;
-  if (input.carried_cr) {
+  if (read_input_state.carried_cr) {
     buf[have++] = '\r';
-    input.carried_cr = 0;
+    read_input_state.carried_cr = 0;
   }
   for (;;) {
     long n = read_file(buf + have, INPUT_CHUNK - have);
@@ -254,27 +256,27 @@ int next_char_refill() {
     have += static_cast<size_t>(n);
     if (buf[have - 1] != '\r') break;
     if (have > 1) {
-      input.carried_cr = 1;
+      read_input_state.carried_cr = 1;
       --have;
       break;
     }
     // A chunk of one carriage return: the character after it is needed.
   }
   if (have == 0) {
-    int64_t at = input.base + static_cast<int64_t>(input.len);
+    int64_t at = read_input_state.base + static_cast<int64_t>(read_input_state.len);
     end_input();
-    input.base = at;
+    read_input_state.base = at;
     return INPUT_END;
   }
   settle_carriage_returns(buf, have);
-  if (input.cur) {
-    input.base += static_cast<int64_t>(input.len);
-    input.prev_len = input.len;
+  if (read_input_state.cur) {
+    read_input_state.base += static_cast<int64_t>(read_input_state.len);
+    read_input_state.prev_len = read_input_state.len;
   }
-  input.current = next;
-  input.cur = buf;
-  input.len = have;
-  input.pos = 1;
+  read_input_state.current = next;
+  read_input_state.cur = buf;
+  read_input_state.len = have;
+  read_input_state.pos = 1;
   return buf[0];
 }
 
@@ -286,14 +288,14 @@ namespace {
 
 // The buffered character at file offset `at`, or -1 when it is not held.
 int buffered_at(int64_t at) {
-  if (!input.cur) return -1;
-  if (at >= input.base) {
-    int64_t i = at - input.base;
-    return i < static_cast<int64_t>(input.len) ? input.cur[i] : -1;
+  if (!read_input_state.cur) return -1;
+  if (at >= read_input_state.base) {
+    int64_t i = at - read_input_state.base;
+    return i < static_cast<int64_t>(read_input_state.len) ? read_input_state.cur[i] : -1;
   }
-  int64_t prev_base = input.base - static_cast<int64_t>(input.prev_len);
+  int64_t prev_base = read_input_state.base - static_cast<int64_t>(read_input_state.prev_len);
   if (at < prev_base) return -1;
-  return input.buffers[1 - input.current][at - prev_base];
+  return read_input_state.buffers[1 - read_input_state.current][at - prev_base];
 }
 
 }  // namespace
@@ -302,8 +304,8 @@ int input_buffered_at(int64_t at) { return buffered_at(at); }
 
 void input_block_text(char* out, size_t max, const char* end_chars, int* unprintable) {
   *unprintable = -1;
-  int64_t at = input.block_start;
-  int64_t prev_base = input.base - static_cast<int64_t>(input.prev_len);
+  int64_t at = read_input_state.block_start;
+  int64_t prev_base = read_input_state.base - static_cast<int64_t>(read_input_state.prev_len);
   if (at < prev_base) at = prev_base;  // the block began before what is held
   auto is_end = [&](int c) { return c != 0 && std::strchr(end_chars, c) != nullptr; };
   int c;

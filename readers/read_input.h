@@ -23,7 +23,7 @@ enum { CHARSET_ASCII = 0, CHARSET_EBCDIC = 1, CHARSET_EIA = 2 };
 // feed as a line feed (CR-only line ends); one before a line feed is a blank.
 const uint8_t* input_translation(int charset);
 
-struct input_state {
+struct read_input_state_record {
   int handle = -1;  // DOS file handle of the data file
   int ended = 0;    // the file has been read to its end (and closed)
   int stopped = 0;  // BREAK answered Yes: every further read ends
@@ -44,7 +44,7 @@ struct input_state {
   int pushback[INPUT_PUSHBACK] = {};
 };
 // Owned by read_input.cpp; read here only by the inline next_char().
-extern input_state input;
+extern read_input_state_record read_input_state;
 
 // Opens the data file for binary reading through the DOS file services (DOS
 // names: "\" and any letter case). 1, or 0 when it cannot be opened (also a
@@ -78,21 +78,23 @@ int next_char_refill();
 // The next translated character, or INPUT_END at the end of the file (and
 // for ever after it, or after a BREAK).
 inline int next_char() {
-  if (input.pushed) return input.pushback[--input.pushed];
-  if (input.pos < input.len) return input.cur[input.pos++];
+  if (read_input_state.pushed) return read_input_state.pushback[--read_input_state.pushed];
+  if (read_input_state.pos < read_input_state.len)
+    return read_input_state.cur[read_input_state.pos++];
   return next_char_refill();
 }
 [[noreturn]] void push_back_overflow();
 // Puts one character back in front of the read position.
 inline void push_back(int c) {
   if (c == INPUT_END) return;
-  if (input.pushed >= INPUT_PUSHBACK) push_back_overflow();
-  input.pushback[input.pushed++] = c;
+  if (read_input_state.pushed >= INPUT_PUSHBACK) push_back_overflow();
+  read_input_state.pushback[read_input_state.pushed++] = c;
 }
 
 // The current block starts at the next character to be read.
 inline void input_mark_block_start() {
-  input.block_start = input.base + static_cast<int64_t>(input.pos) - input.pushed;
+  read_input_state.block_start =
+      read_input_state.base + static_cast<int64_t>(read_input_state.pos) - read_input_state.pushed;
 }
 // The translated character at file offset `at` while the buffers still
 // hold it (the chunk being read and the one before it), else -1.
@@ -100,7 +102,7 @@ int input_buffered_at(int64_t at);
 // File offset of the next character to be read (pushed-back ones counted
 // as not yet read).
 inline int64_t input_offset() {
-  return input.base + static_cast<int64_t>(input.pos) - input.pushed;
+  return read_input_state.base + static_cast<int64_t>(read_input_state.pos) - read_input_state.pushed;
 }
 // The text of the current block for messages: from its start, leading
 // end-of-block characters and line feeds skipped, up to and including its

@@ -3,10 +3,11 @@
 
 #include <cmath>
 
+#include "core/round.h"
 #include "readers/read_errors.h"
 #include "readers/read_input.h"
 
-token_state token;
+token_state_record token_state;
 
 namespace {
 
@@ -53,31 +54,31 @@ constexpr int64_t POWERS_OF_TEN[19] = {
     100000000000000000, 1000000000000000000};
 
 inline int64_t trailing_factor(int digits) {
-  if (!token.trailing || digits >= token.total_digits) return 1;
-  int n = token.total_digits - digits;
+  if (!token_state.trailing || digits >= token_state.total_digits) return 1;
+  int n = token_state.total_digits - digits;
   return POWERS_OF_TEN[n > 18 ? 18 : n];
 }
 
 void store_number(const number_scan& n, bool negative) {
   uint64_t whole = n.whole > WHOLE_LIMIT ? WHOLE_LIMIT : n.whole;
   int64_t v = static_cast<int64_t>(whole);
-  token.value = negative ? -v : v;
-  token.digits = n.digits;
-  token.decimal = n.points > 0;
-  token.decimal_value = static_cast<double>(whole) + n.fraction;
-  if (negative) token.decimal_value = -token.decimal_value;
-  token.trailing_factor = token.decimal ? 1 : trailing_factor(n.digits);
+  token_state.value = negative ? -v : v;
+  token_state.digits = n.digits;
+  token_state.decimal = n.points > 0;
+  token_state.decimal_value = static_cast<double>(whole) + n.fraction;
+  if (negative) token_state.decimal_value = -token_state.decimal_value;
+  token_state.trailing_factor = token_state.decimal ? 1 : trailing_factor(n.digits);
 }
 
 // Any number: digits, points, the magtape filter, the ends of chunks.
 int read_number_general(number_scan& n, bool negative) {
   for (;;) {
-    if (input.pushed == 0) {
-      const uint8_t* buf = input.cur;
-      size_t pos = input.pos;
-      size_t len = input.len;
+    if (read_input_state.pushed == 0) {
+      const uint8_t* buf = read_input_state.cur;
+      size_t pos = read_input_state.pos;
+      size_t len = read_input_state.len;
       while (pos < len && n.take(buf[pos])) ++pos;
-      input.pos = pos;
+      read_input_state.pos = pos;
       if (pos < len) break;
     }
     int ch = next_char();
@@ -101,9 +102,9 @@ int read_number(int c) {
     whole = static_cast<uint64_t>(c - '0');
     digits = 1;
   }
-  if (c != '.' && !token.magtape && input.pushed == 0) {
-    const uint8_t* p = input.cur + input.pos;
-    const uint8_t* end = input.cur + input.len;
+  if (c != '.' && !token_state.magtape && read_input_state.pushed == 0) {
+    const uint8_t* p = read_input_state.cur + read_input_state.pos;
+    const uint8_t* end = read_input_state.cur + read_input_state.len;
     unsigned d;
     // 18 digits cannot pass the value limit.
     while (p < end && (d = static_cast<unsigned>(*p) - '0') <= 9 && digits < 18) {
@@ -111,17 +112,17 @@ int read_number(int c) {
       ++digits;
       ++p;
     }
-    input.pos = static_cast<size_t>(p - input.cur);
+    read_input_state.pos = static_cast<size_t>(p - read_input_state.cur);
     if (p < end && *p != '.' && !is_digit(*p)) {
       int64_t v = static_cast<int64_t>(whole);
-      token.value = negative ? -v : v;
-      token.digits = digits;
-      token.decimal = 0;
-      token.trailing_factor = trailing_factor(digits);
+      token_state.value = negative ? -v : v;
+      token_state.digits = digits;
+      token_state.decimal = 0;
+      token_state.trailing_factor = trailing_factor(digits);
       return TOKEN_NUMBER;
     }
   }
-  number_scan n{token.magtape};
+  number_scan n{token_state.magtape};
   n.whole = whole;
   n.digits = digits;
   if (c == '.') n.points = 1;
@@ -131,14 +132,12 @@ int read_number(int c) {
 }  // namespace
 
 void token_setup(int magtape, int trailing, int total_digits) {
-  token.magtape = magtape;
-  token.trailing = trailing;
-  token.total_digits = total_digits;
+  token_state.magtape = magtape;
+  token_state.trailing = trailing;
+  token_state.total_digits = total_digits;
 }
 
-void token_set_magtape(int magtape) { token.magtape = magtape; }
-
-void token_reset() { token = token_state{}; }
+void token_reset() { token_state = token_state_record{}; }
 
 namespace {
 constexpr bool plain(int c) {
@@ -163,13 +162,13 @@ int next_token_slow() {
       report_read_error(1, "Ignoring unprintable character (ASCII %d)", c);
       continue;
     }
-    if (token.magtape && magtape_skips(c)) continue;
+    if (token_state.magtape && magtape_skips(c)) continue;
     if (is_digit(c) || c == '+' || c == '-' || c == '.') return read_number(c);
     return c;
   }
 }
 
-void token_apply_trailing(int digits) { token.trailing_factor = trailing_factor(digits); }
+void token_apply_trailing(int digits) { token_state.trailing_factor = trailing_factor(digits); }
 
 int next_token_number_slow() {
   int t = next_token();
@@ -179,13 +178,6 @@ int next_token_number_slow() {
 }
 
 int32_t token_int() {
-  if (token.decimal) {
-    double d = std::trunc(token.decimal_value);
-    if (d > 2147483647.0) return 2147483647;
-    if (d < -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(d);
-  }
-  if (token.value > INT32_MAX) return INT32_MAX;
-  if (token.value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(token.value);
+  if (token_state.decimal) return trunc_to_long(token_state.decimal_value);
+  return clamp_to_long(token_state.value);
 }

@@ -10,7 +10,7 @@
 
 enum { TOKEN_NUMBER = 0xFE, TOKEN_END = -1 };
 
-struct token_state {
+struct token_state_record {
   // Settings for the file (token_setup).
   int magtape = 0;         // blanks and line feeds inside blocks are skipped
   int trailing = 0;        // zero suppression "Trailing"
@@ -24,10 +24,9 @@ struct token_state {
 };
 constexpr int64_t TOKEN_VALUE_LIMIT = 4000000000000000000LL;
 // Owned by read_tokens.cpp; the parsers read the last number from it.
-extern token_state token;
+extern token_state_record token_state;
 
 void token_setup(int magtape, int trailing, int total_digits);
-void token_set_magtape(int magtape);
 void token_reset();
 
 // Characters that are tokens by themselves: printable, or a line feed, and
@@ -38,10 +37,10 @@ void token_apply_trailing(int digits);
 int next_token_slow();
 // A character, TOKEN_NUMBER with the number in `token`, or TOKEN_END.
 inline int next_token() {
-  if (input.pushed == 0 && input.pos < input.len) {
-    int c = input.cur[input.pos];
-    if (TOKEN_PLAIN[c] && !(token.magtape && (c == ' ' || c == '\n'))) {
-      ++input.pos;
+  if (read_input_state.pushed == 0 && read_input_state.pos < read_input_state.len) {
+    int c = read_input_state.cur[read_input_state.pos];
+    if (TOKEN_PLAIN[c] && !(token_state.magtape && (c == ' ' || c == '\n'))) {
+      ++read_input_state.pos;
       return c;
     }
   }
@@ -52,9 +51,9 @@ int next_token_number_slow();
 // the next character still to be read. A plain run of digits inside the
 // buffer, by far the most common case, is scanned in place.
 __attribute__((always_inline)) inline int token_number_follows() {
-  if (input.pushed == 0 && !token.magtape) {
-    const uint8_t* p = input.cur + input.pos;
-    const uint8_t* end = input.cur + input.len;
+  if (read_input_state.pushed == 0 && !token_state.magtape) {
+    const uint8_t* p = read_input_state.cur + read_input_state.pos;
+    const uint8_t* end = read_input_state.cur + read_input_state.len;
     if (p < end) {
       const uint8_t* q = p;
       bool negative = *q == '-';
@@ -86,13 +85,13 @@ __attribute__((always_inline)) inline int token_number_follows() {
         ++q;
       }
       if (q < end && q > p && *q != '.' && (static_cast<unsigned>(*q) - '0') > 9) {
-        input.pos = static_cast<size_t>(q - input.cur);
+        read_input_state.pos = static_cast<size_t>(q - read_input_state.cur);
         int64_t v = static_cast<int64_t>(whole);
-        token.value = negative ? -v : v;
-        token.digits = digits;
-        token.decimal = 0;
-        token.trailing_factor = 1;
-        if (token.trailing && digits < token.total_digits) token_apply_trailing(digits);
+        token_state.value = negative ? -v : v;
+        token_state.digits = digits;
+        token_state.decimal = 0;
+        token_state.trailing_factor = 1;
+        if (token_state.trailing && digits < token_state.total_digits) token_apply_trailing(digits);
         return 1;
       }
       if (q == p && TOKEN_PLAIN[*p]) return 0;

@@ -96,7 +96,7 @@ int find_code(const uint8_t* list, int code) {
   return -1;
 }
 
-int find_code_in_list(int code) { return find_code(aperture_list(reading.set), code); }
+int find_code_in_list(int code) { return find_code(aperture_list(reading_state.set), code); }
 
 void drop(uint8_t* image) {
   if (image) free_memory(image);
@@ -105,7 +105,7 @@ void drop(uint8_t* image) {
 // The entry for `code` into the layer's list by the rules above. `image`
 // (may be null) is handed over. The position, or -1.
 int add_entry(int code, aperture_entry e, uint8_t* image) {
-  const int set = reading.set;
+  const int set = reading_state.set;
   const char* letter = aperture_set_letter(set);
   uint8_t* list = aperture_list(set);
   int position = -1;
@@ -124,11 +124,11 @@ int add_entry(int code, aperture_entry e, uint8_t* image) {
     if (!rs274x.own_list) {
       report_read_error(READ_ERROR_ORDINARY, "Aperture code %c%02d is not in aperture list %s", 'D',
                         code, letter);
-      if (reading.add_decision != ADD_YES &&
+      if (reading_state.add_decision != ADD_YES &&
           ask_yes_no("Do you want to automatically add to the list?") == 1) {
-        reading.add_decision = ADD_YES;
+        reading_state.add_decision = ADD_YES;
       }
-      if (reading.add_decision != ADD_YES) {
+      if (reading_state.add_decision != ADD_YES) {
         drop(image);
         return -1;
       }
@@ -139,7 +139,7 @@ int add_entry(int code, aperture_entry e, uint8_t* image) {
   e.code = static_cast<int16_t>(code);
   e.secondary = static_cast<int16_t>((list ? set_count(list) : 0) + 1);
   e.r90 = static_cast<int16_t>(list ? set_count(list) : 0);
-  position = aperture_list_append(set, e, reading.run.system_units);
+  position = aperture_list_append(set, e, reading_state.run.system_units);
   if (position == -2) {
     report_read_error(READ_ERROR_ORDINARY, "list is full");
     drop(image);
@@ -152,7 +152,7 @@ int add_entry(int code, aperture_entry e, uint8_t* image) {
   }
   if (made) {
     rs274x.own_list = 1;
-    set_aperture_list_name(set, list_name_for_file(layer_path(reading.layer)).c_str());
+    set_aperture_list_name(set, list_name_for_file(layer_path(reading_state.layer)).c_str());
   } else if (!rs274x.own_list) {
     report_read_error(READ_ERROR_ORDINARY, "Added to list");
   }
@@ -373,7 +373,7 @@ int defined_aperture_position(int code) {
   definition_record& def = it->second;
   if (def.position == -2) def.position = make_definition(code, def);
   // The list may have been replaced since (a list made anew): look again.
-  const uint8_t* list = aperture_list(reading.set);
+  const uint8_t* list = aperture_list(reading_state.set);
   if (def.position >= 0 && (!list || def.position >= set_count(list) ||
                             get_i16(aperture_entry_at(list, def.position) + APE_CODE) != code))
     def.position = find_code_in_list(code);

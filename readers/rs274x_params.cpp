@@ -67,7 +67,7 @@ void mark_extended() {
   if (rs274x.extended) return;
   rs274x.extended = 1;
   // Any aperture may be flashed or drawn with in RS-274-X.
-  wa.flash_draw_check = 0;
+  word_address_state.flash_draw_check = 0;
 }
 
 void update_transform() {
@@ -102,7 +102,7 @@ void set_units(int units) {
 
 void step_and_repeat(const std::string& command) {
   if (command.size() <= 2) {
-    if (!repeat_close()) wa.stop = 1;
+    if (!repeat_close()) word_address_state.stop = 1;
     return;
   }
   const double nx = value_after(command, 'X', 1), ny = value_after(command, 'Y', 1);
@@ -117,7 +117,7 @@ void step_and_repeat(const std::string& command) {
   double ax = 0, ay = 0, bx = 0, by = 0;
   rs274x_transform_vector(i, 0, &ax, &ay);
   rs274x_transform_vector(0, j, &bx, &by);
-  if (!repeat_open(static_cast<long>(nx), static_cast<long>(ny), ax, ay, bx, by)) wa.stop = 1;
+  if (!repeat_open(static_cast<long>(nx), static_cast<long>(ny), ax, ay, bx, by)) word_address_state.stop = 1;
 }
 
 void unsupported(const char* code) {
@@ -235,7 +235,7 @@ void commands(const std::string& text) {
     size_t star = text.find('*', at);
     std::string c = text.substr(at, star == std::string::npos ? std::string::npos : star - at);
     if (!c.empty()) command(c);
-    if (star == std::string::npos || wa.stop) return;
+    if (star == std::string::npos || word_address_state.stop) return;
     at = star + 1;
   }
 }
@@ -288,7 +288,7 @@ void rs274x_parameter_rest() {
 
 void rs274x_after_setup() {
   if (rs274x.units >= 0) word_address_set_units(rs274x.units);
-  if (rs274x.extended) wa.flash_draw_check = 0;
+  if (rs274x.extended) word_address_state.flash_draw_check = 0;
 }
 
 namespace {
@@ -331,7 +331,7 @@ int rs274x_file_defines_apertures(const char* file_name) {
 }
 
 double rs274x_nm_per_unit() {
-  const int units = rs274x.units >= 0 ? rs274x.units : wa.units;
+  const int units = rs274x.units >= 0 ? rs274x.units : word_address_state.units;
   return units == PDF_UNITS_MM ? NM_PER_MM : NM_PER_INCH;
 }
 
@@ -410,14 +410,14 @@ int rs274x_transform_reflects() {
 }
 
 void rs274x_quadrant_centre(int64_t* cx, int64_t* cy) {
-  const double sx = wa.cur_x, sy = wa.cur_y, ex = wa.new_x, ey = wa.new_y;
-  const int64_t i = std::llabs(wa.off_i), j = std::llabs(wa.off_j);
-  const bool ccw = wa.interpolation == INTERP_CCW;
+  const double sx = word_address_state.cur_x, sy = word_address_state.cur_y, ex = word_address_state.new_x, ey = word_address_state.new_y;
+  const int64_t i = std::llabs(word_address_state.off_i), j = std::llabs(word_address_state.off_j);
+  const bool ccw = word_address_state.interpolation == INTERP_CCW;
   double best = HUGE_VAL;
   bool best_fits = false;
   for (int k = 0; k < 4; ++k) {
-    const int64_t x = wa.cur_x + ((k & 1) ? -i : i);
-    const int64_t y = wa.cur_y + ((k & 2) ? -j : j);
+    const int64_t x = word_address_state.cur_x + ((k & 1) ? -i : i);
+    const int64_t y = word_address_state.cur_y + ((k & 2) ? -j : j);
     const double a0 = std::atan2(sy - static_cast<double>(y), sx - static_cast<double>(x));
     const double a1 = std::atan2(ey - static_cast<double>(y), ex - static_cast<double>(x));
     double sweep = ccw ? a1 - a0 : a0 - a1;
@@ -438,8 +438,8 @@ void rs274x_quadrant_centre(int64_t* cx, int64_t* cy) {
 
 void rs274x_begin_file() {
   rs274x = rs274x_file_state{};
-  if (!reading.nc_data && !reading.quest_data && reading.layer >= 0) {
-    rs274x.expected = rs274x_file_defines_apertures(layer_path(reading.layer).c_str());
+  if (!reading_state.nc_data && !reading_state.quest_data && reading_state.layer >= 0) {
+    rs274x.expected = rs274x_file_defines_apertures(layer_path(reading_state.layer).c_str());
   }
   macros_reset();
   defined_apertures_reset();

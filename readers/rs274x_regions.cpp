@@ -74,7 +74,7 @@ int find_code(const uint8_t* list, int code) {
 // drawn with, else a new one with the highest free code. -1 when there is
 // no room (reported).
 int pen_position() {
-  const int set = reading.set;
+  const int set = reading_state.set;
   const int32_t pen = region_settings.pen;
   const uint8_t* list = aperture_list(set);
   if (list) {
@@ -96,7 +96,7 @@ int pen_position() {
   e.r90 = static_cast<int16_t>(list ? set_count(list) : 0);
   e.set_x(pen);
   const bool made = !list;
-  const int position = aperture_list_append(set, e, reading.run.system_units);
+  const int position = aperture_list_append(set, e, reading_state.run.system_units);
   if (position == -2) {
     report_read_error(READ_ERROR_ORDINARY, "list is full");
     return -1;
@@ -107,7 +107,7 @@ int pen_position() {
   }
   if (made) {
     rs274x.own_list = 1;
-    set_aperture_list_name(set, list_name_for_file(layer_path(reading.layer)).c_str());
+    set_aperture_list_name(set, list_name_for_file(layer_path(reading_state.layer)).c_str());
   }
   aperture_margin_forget();
   char text[96];

@@ -44,7 +44,7 @@ int32_t moved(int32_t v, double d) {
 }
 
 int store_copy(const logged_record& r, double dx, double dy) {
-  const int layer = reading.layer;
+  const int layer = reading_state.layer;
   uint8_t* stored = nullptr;
   switch (r.kind) {
     case LOGGED_PAD:

@@ -17,10 +17,8 @@
 
 namespace {
 
-int32_t clamp32(int64_t v) { return add_clamped(v, 0); }
-
 // Halving is integer division toward zero, as for every size here.
-int32_t half(int64_t v) { return clamp32(v / 2); }
+int32_t half(int64_t v) { return clamp_to_world(v / 2); }
 
 // The converted sizes of `type` from the raw dimensions in pad_a, pad_b.
 void convert_sizes(int type) {
@@ -44,10 +42,10 @@ void convert_sizes(int type) {
       break;
     case APT_OBLONG: {
       const int64_t c = std::min(a, b);
-      rc.pad_c = clamp32(c);
+      rc.pad_c = clamp_to_world(c);
       rc.pad_a = half(std::max<int64_t>(a - c, 0));
       rc.pad_b = half(std::max<int64_t>(b - c, 0));
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     }
     case APT_ANNULUS:
@@ -56,16 +54,16 @@ void convert_sizes(int type) {
       break;
     case APT_THERMAL: {
       const int64_t ring = std::llabs(a - b) / 2;
-      rc.pad_c = clamp32(ring);
+      rc.pad_c = clamp_to_world(ring);
       rc.pad_a = rc.pad_b = half(std::min(a, b) + ring);
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     }
     case APT_TARGET:
       rc.pad_c = half(std::max(a, b));
-      rc.pad_b = clamp32(std::min(a, b));
+      rc.pad_b = clamp_to_world(std::min(a, b));
       rc.pad_a = rc.pad_c;
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     default:
       break;
@@ -74,20 +72,20 @@ void convert_sizes(int type) {
 
 // A full ring of centre-line radius r and width w around (x, y).
 int ring(int32_t x, int32_t y, int64_t r, int32_t w, int fill) {
-  const int32_t rr = clamp32(r);
-  return world_arc(x, y, rr, 0, rr, 0, w, 0, fill);
+  const int32_t rr = clamp_to_world(r);
+  return world_arc(x, y, rr, 0, rr, 0, w, 0, fill, render_context.round_ends);
 }
 
 }  // namespace
 
-void draw_flash(int type, int fill) {
+void draw_flash(int type, int fill, int hairlines) {
   render_context_record& rc = render_context;
   if (rc.sizes_stale) convert_sizes(type);
   rc.sizes_stale = 0;
   const int64_t x = rc.pad_x, y = rc.pad_y;
   const int64_t a = rc.pad_a, b = rc.pad_b, c = rc.pad_c;
-  auto X = [&](int64_t dx) { return clamp32(x + dx); };
-  auto Y = [&](int64_t dy) { return clamp32(y + dy); };
+  auto X = [&](int64_t dx) { return clamp_to_world(x + dx); };
+  auto Y = [&](int64_t dy) { return clamp_to_world(y + dy); };
   switch (type) {
     case APT_DRAW:
     case APT_ROUND:
@@ -108,8 +106,8 @@ void draw_flash(int type, int fill) {
         world_ellipse(X(0), Y(0), rc.pad_a, rc.pad_a, fill);
         world_ellipse(X(0), Y(0), rc.pad_c, rc.pad_c, fill);
       } else {
-        round_ends = 0;
-        ring(X(0), Y(0), c + (a - c) / 2, clamp32(a - c), fill);
+        render_context.round_ends = 0;
+        ring(X(0), Y(0), c + (a - c) / 2, clamp_to_world(a - c), fill);
       }
       break;
     case APT_THERMAL: {
@@ -124,12 +122,12 @@ void draw_flash(int type, int fill) {
     case APT_TARGET: {
       // The rings below end flat; the cross of every flash, not only of the
       // first one after a change of aperture, has round ends.
-      round_ends = 1;
+      render_context.round_ends = 1;
       const int32_t w = rc.pad_b;
       const int across = draw_stroke(X(-a), Y(0), X(a), Y(0), w, fill);
       const int up = draw_stroke(X(0), Y(-a), X(0), Y(a), w, fill);
       if (across || up) {
-        round_ends = 0;
+        render_context.round_ends = 0;
         const int64_t quarter = a / 4;
         for (int k = 1; k <= 3; ++k) ring(X(0), Y(0), k * quarter, w, fill);
       }
@@ -137,7 +135,7 @@ void draw_flash(int type, int fill) {
     }
     case APT_CUSTOM:
     case APT_CSTM_THRM:
-      if (rc.custom_image) draw_custom_flash(fill);
+      if (rc.custom_image) draw_custom_flash(fill, hairlines);
       break;
     case APT_DRILL: {
       const int32_t r = rc.pad_a;
@@ -148,7 +146,7 @@ void draw_flash(int type, int fill) {
         color_pop();
       }
       world_ellipse(X(0), Y(0), r, r, 0);
-      round_ends = 1;
+      render_context.round_ends = 1;
       draw_stroke(X(-r), Y(0), X(r), Y(0), 0, fill);
       draw_stroke(X(0), Y(-r), X(0), Y(r), 0, fill);
       break;
@@ -158,21 +156,20 @@ void draw_flash(int type, int fill) {
   }
 }
 
-void draw_custom_flash(int fill) {
+void draw_custom_flash(int fill, int hairlines) {
   const render_context_record& rc = render_context;
   const uint8_t* image = rc.custom_image;
   if (!image) return;
   const int length = custom_image_length(image);
   if (length < CAP_HEADER_SIZE) return;
   const int64_t x = rc.pad_x, y = rc.pad_y;
-  auto X = [&](int64_t dx) { return clamp32(x + dx); };
-  auto Y = [&](int64_t dy) { return clamp32(y + dy); };
+  auto X = [&](int64_t dx) { return clamp_to_world(x + dx); };
+  auto Y = [&](int64_t dy) { return clamp_to_world(y + dy); };
   const cap_header h = cap_header_decode(image);
   if (!world_box_visible(X(h.min_x), Y(h.min_y), X(h.max_x), Y(h.max_y))) return;
 
   const int filled = redraw_state.filled;
-  const bool hairlines = draw_settings.draw_style == STYLE_BALL_STICK;
-  round_ends = 1;
+  render_context.round_ends = 1;
   int32_t width = 0;
   int64_t cx = 0, cy = 0;
   cap_walker walker;
@@ -203,18 +200,18 @@ void draw_custom_flash(int fill) {
         break;
       case CAP_ARC_CW:
       case CAP_ARC_CCW:
-        world_arc(X(o[0]), Y(o[1]), clamp32(cx - o[0]), clamp32(cy - o[1]),
-                  clamp32(static_cast<int64_t>(o[2]) - o[0]),
-                  clamp32(static_cast<int64_t>(o[3]) - o[1]), width, r.opcode == CAP_ARC_CW,
-                  filled);
+        world_arc(X(o[0]), Y(o[1]), clamp_to_world(cx - o[0]), clamp_to_world(cy - o[1]),
+                  clamp_to_world(static_cast<int64_t>(o[2]) - o[0]),
+                  clamp_to_world(static_cast<int64_t>(o[3]) - o[1]), width, r.opcode == CAP_ARC_CW,
+                  filled, render_context.round_ends);
         cx = o[2];
         cy = o[3];
         break;
       case CAP_SQUARE_ENDS:
-        round_ends = 0;
+        render_context.round_ends = 0;
         break;
       case CAP_ROUND_ENDS:
-        round_ends = 1;
+        render_context.round_ends = 1;
         break;
       default:
         break;
@@ -251,8 +248,8 @@ namespace {
     rc.pad_a = rc.pad_b = 0;
     if (rc.custom_image && custom_image_length(rc.custom_image) >= CAP_HEADER_SIZE) {
       const cap_header h = cap_header_decode(rc.custom_image);
-      rc.pad_a = clamp32(std::min(std::llabs(h.min_x), std::llabs(h.max_x)));
-      rc.pad_b = clamp32(std::min(std::llabs(h.min_y), std::llabs(h.max_y)));
+      rc.pad_a = clamp_to_world(std::min(std::llabs(h.min_x), std::llabs(h.max_x)));
+      rc.pad_b = clamp_to_world(std::min(std::llabs(h.min_y), std::llabs(h.max_y)));
     }
   } else {
     rc.custom_image = nullptr;
@@ -272,7 +269,7 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   rc.pad_x = offset_clamped(get_i32(pad + REC_X1), offset_x);
   rc.pad_y = offset_clamped(get_i32(pad + REC_Y1), offset_y);
 
-  if (redraw_state.label_mode) return pad_label(position, flags);
+  if (rc.labels) return pad_label(position, flags);
 
   // While the position repeats, its entry was found visible and its sizes
   // are in the cache: nothing to look up.
@@ -282,22 +279,21 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
   if (flags & REC_QUERIED) highlight = 1;
 
   const int style = draw_settings.draw_style;
+  const int ball_stick = style == STYLE_BALL_STICK;
   if (!rc.nc) {
     if (style == STYLE_NORMAL) {
-      draw_flash(type, 1);
+      draw_flash(type, 1, 0);
     } else if (style == STYLE_TRANSPARENT && highlight && type >= APT_THERMAL) {
-      draw_flash(type, 0);
+      draw_flash(type, 0, 0);
     }
   }
   if (rc.nc || style != STYLE_NORMAL) {
     color_push();
     if (rc.nc) {
-      draw_flash(APT_DRILL, redraw_state.filled);
+      draw_flash(APT_DRILL, redraw_state.filled, ball_stick);
     } else {
-      const uint8_t saved = draw_settings.draw_style;
-      if (highlight) draw_settings.draw_style = STYLE_BALL_STICK;
-      draw_flash(type, 0);
-      draw_settings.draw_style = saved;
+      // A marked pad is drawn as in Ball&Stick.
+      draw_flash(type, 0, highlight || ball_stick);
     }
     color_pop();
   }

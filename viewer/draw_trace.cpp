@@ -14,8 +14,6 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 
-int32_t clamp32(int64_t v) { return add_clamped(v, 0); }
-
 void trace_sizes(const resolved_aperture& ap) {
   render_context_record& rc = render_context;
   rc.trace_rect = 0;
@@ -29,12 +27,12 @@ void trace_sizes(const resolved_aperture& ap) {
       rc.trace_half_x = ap.x / 2;
       rc.trace_half_y = (ap.type == APT_SQUARE ? ap.x : ap.y) / 2;
       rc.trace_width = ap.x;
-      round_ends = 0;
+      render_context.round_ends = 0;
       break;
     case APT_DRILL:
       rc.trace_width = ap.x;
       rc.trace_half_x = rc.trace_half_y = ap.x / 2;
-      round_ends = 1;
+      render_context.round_ends = 1;
       break;
     case APT_CUSTOM:
     case APT_CSTM_THRM:
@@ -43,7 +41,7 @@ void trace_sizes(const resolved_aperture& ap) {
     default:
       rc.trace_width = ap.x;
       rc.trace_half_x = rc.trace_half_y = ap.x / 2;
-      round_ends = ap.type == APT_SLIT ? 0 : 1;
+      render_context.round_ends = ap.type == APT_SLIT ? 0 : 1;
       break;
   }
   if (draw_settings.draw_style == STYLE_BALL_STICK)
@@ -51,7 +49,7 @@ void trace_sizes(const resolved_aperture& ap) {
 }
 
 int label_at(int64_t x, int64_t y, int position, int flags) {
-  int32_t x1 = clamp32(x), y1 = clamp32(y), x2 = x1, y2 = y1;
+  int32_t x1 = clamp_to_world(x), y1 = clamp_to_world(y), x2 = x1, y2 = y1;
   if (!world_clip_segment(&x1, &y1, &x2, &y2, 0)) return 0;
   draw_label(x1, y1, position, flags);
   return 1;
@@ -70,7 +68,7 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
   const int clockwise = second[REC_APERTURE] == 1;
   const int64_t centre_x = cx + offset_x, centre_y = cy + offset_y;
 
-  if (redraw_state.label_mode) {
+  if (rc.labels) {
     double a0 = std::atan2(static_cast<double>(sy - cy), static_cast<double>(sx - cx));
     const double a1 = std::atan2(static_cast<double>(ey - cy), static_cast<double>(ex - cx));
     if (clockwise && a0 < a1) a0 += TWO_PI;
@@ -81,9 +79,9 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
                     centre_y + std::llround(r * std::sin(mid)), first[REC_APERTURE],
                     first[REC_FLAGS]);
   }
-  return world_arc(clamp32(centre_x), clamp32(centre_y), clamp32(sx - cx), clamp32(sy - cy),
-                   clamp32(ex - cx), clamp32(ey - cy), rc.trace_width, clockwise,
-                   redraw_state.filled);
+  return world_arc(clamp_to_world(centre_x), clamp_to_world(centre_y), clamp_to_world(sx - cx),
+                   clamp_to_world(sy - cy), clamp_to_world(ex - cx), clamp_to_world(ey - cy),
+                   rc.trace_width, clockwise, redraw_state.filled, rc.round_ends);
 }
 
 // A change of aperture position: its entry looked up, its trace sizes
@@ -127,7 +125,7 @@ int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
   const int32_t y2 = offset_clamped(get_i32(trace + REC_Y2), offset_y);
   const bool ball_stick = draw_settings.draw_style == STYLE_BALL_STICK;
 
-  if (redraw_state.label_mode) return segment_label(x1, y1, x2, y2, position, flags);
+  if (render_context.labels) return segment_label(x1, y1, x2, y2, position, flags);
   if (rc.trace_rect && !ball_stick)
     return world_rect_stroke(x1, y1, x2, y2, rc.trace_half_x, rc.trace_half_y, redraw_state.filled);
   return draw_stroke(x1, y1, x2, y2, ball_stick ? 0 : rc.trace_width, redraw_state.filled);

@@ -4,24 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages.h"
+#include "core/round.h"
 #include "data/layer_table.h"
 #include "gfx/graphics_device.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
 #include "platform/video.h"
-#include "core/messages.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 
 namespace {
 
 constexpr double MARGIN = 0.05;
-
-int32_t to_int32(double v) {
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(std::llround(v));
-}
 
 // Centre and half extent of one axis moved inside the 32-bit world.
 double inside_world(double centre, double half) {
@@ -41,10 +36,10 @@ void fit(double cx, double cy, double ex, double ey, int width, int height, doub
   const double half_w = per_pixel * width / 2, half_h = per_pixel / aspect * height / 2;
   cx = inside_world(cx, half_w);
   cy = inside_world(cy, half_h);
-  window->x_min = to_int32(cx - half_w);
-  window->x_max = to_int32(cx + half_w);
-  window->y_min = to_int32(cy - half_h);
-  window->y_max = to_int32(cy + half_h);
+  window->x_min = round_to_world(cx - half_w);
+  window->x_max = round_to_world(cx + half_w);
+  window->y_min = round_to_world(cy - half_h);
+  window->y_max = round_to_world(cy + half_h);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/round.h"
 #include "gfx/world_shapes.h"
 
 inline constexpr int NO_POSITION = 0xFF;
@@ -16,6 +17,7 @@ struct render_context_record {
   int set_count = 0;                   // positions in it
   int nc = 0;                          // drawn with the drill rack
   int colour = 0;                      // low 4 bits of the layer colour
+  int labels = 0;                      // labels are drawn instead of shapes
 
   int last_pad_position = NO_POSITION;
   int last_trace_position = NO_POSITION;
@@ -33,6 +35,11 @@ struct render_context_record {
   int32_t trace_half_x = 0;
   int32_t trace_half_y = 0;
   int trace_rect = 0;  // swept with the rectangle of the half sizes
+
+  // The ends of the strokes and arcs drawn: round when set, flat when clear.
+  // Set by the trace sizes and the pad shapes that need it, and kept from
+  // one record to the next until one of them sets it again.
+  int round_ends = 0;
 };
 extern render_context_record render_context;
 
@@ -48,31 +55,22 @@ struct resolved_aperture {
 };
 int resolve_aperture(int position, resolved_aperture* out);
 
-// a + b held in the 32-bit range.
-inline int32_t add_clamped(int64_t a, int64_t b) {
-  int64_t s = a + b;
-  if (s > INT32_MAX) return INT32_MAX;
-  if (s < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(s);
-}
-
-// A record's coordinate moved by the layer offset, held in the 32-bit range
-// (add_clamped for two 32-bit values).
+// A record's coordinate moved by the layer offset, held in the 32-bit plane.
 inline int32_t offset_clamped(int32_t v, int32_t offset) {
-  int32_t s;
-  if (!__builtin_add_overflow(v, offset, &s)) return s;
-  return offset > 0 ? INT32_MAX : INT32_MIN;
+  return clamp_to_world(static_cast<int64_t>(v) + offset);
 }
 
-// A line swept by the round pen of `width` (ends per round_ends): the
+// A line swept by the round pen of `width` (ends per the context's
+// round_ends): the
 // world_line of the shapes, except that an outlined stroke of no length
 // with round ends is the outline of its pen, not nothing.
 inline int draw_stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int fill) {
+  const int round_ends = render_context.round_ends;
   if (!fill && round_ends && x1 == x2 && y1 == y2 && width > 0) {
     const int32_t r = width / 2;
     return world_ellipse(x1, y1, r, r, 0);
   }
-  return world_line(x1, y1, x2, y2, width, fill);
+  return world_line(x1, y1, x2, y2, width, fill, round_ends);
 }
 
 // Writes "%s%d" (set letter, position + 1) with its lower-left corner at

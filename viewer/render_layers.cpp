@@ -121,10 +121,7 @@ void wait_between_layers(int layer) {
     if (key == KEY_F10) {
       if (screen.list_apertures) screen.list_apertures(layer_table[layer].aperture_set);
     } else if (key == 'L') {
-      const int saved = redraw_state.label_mode;
-      redraw_state.label_mode = 1;
-      draw_layer(layer);
-      redraw_state.label_mode = saved;
+      draw_layer(layer, 1);
     } else {
       return;
     }
@@ -179,10 +176,10 @@ int render_layer_begin(int layer) {
   return rc.set_image != nullptr;
 }
 
-void draw_layer(int layer) {
+void draw_layer(int layer, int labels) {
   if (!layer_index_valid(layer) || !layer_drawable(layer)) return;
-  layer_record& l = layer_table[layer];
-  const int8_t colour_byte = l.colour;
+  const layer_record& l = layer_table[layer];
+  render_context.labels = labels;
   color_push();
   if (render_layer_begin(layer)) {
     walk_chain<KIND_TRACES>(l.first_block[KIND_TRACES], l.offset_x, l.offset_y);
@@ -190,7 +187,6 @@ void draw_layer(int layer) {
       walk_chain<KIND_PADS>(l.first_block[KIND_PADS], l.offset_x, l.offset_y);
   }
   color_pop();
-  l.colour = colour_byte;
 }
 
 void redraw_view() {
@@ -221,7 +217,7 @@ void redraw_view() {
       show_status(TXT_SLOWDOWN, draw_settings.slowdown, TXT_HALTS);
     else
       show_status("%s", TXT_HALTS);
-    draw_layer(i);
+    draw_layer(i, labels);
     if (rs.halt_requested) break;
     if (rs.wait_mode) {
       if (--remaining > 0)

@@ -14,8 +14,9 @@
 void redraw_view();
 
 // Draws one layer (nothing unless it holds data and is shown): all its
-// traces, then all its pads, at the layer's offset.
-void draw_layer(int layer);
+// traces, then all its pads, at the layer's offset; as their labels when
+// `labels` is set.
+void draw_layer(int layer, int labels);
 
 // Sets up the drawing context of `layer` (aperture set, colour, size caches)
 // for callers that draw single items of it outside a redraw. 0 when the
@@ -31,10 +32,11 @@ int draw_pad(const uint8_t* pad, int32_t offset_x, int32_t offset_y, int highlig
 int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y);
 
 // The shape of the current pad aperture at the current pad position,
-// converting the cached sizes first when they are stale.
-void draw_flash(int type, int fill);
+// converting the cached sizes first when they are stale. `hairlines`: a
+// custom image's lines are drawn one pixel wide (Ball&Stick, or marked).
+void draw_flash(int type, int fill, int hairlines);
 // The drawing records of the current custom image at the pad position.
-void draw_custom_flash(int fill);
+void draw_custom_flash(int fill, int hairlines);
 
 // Test support: context and caches as at start-up.
 void render_reset();

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "apps/motarnex-batch/batch_options.h"
-#include "apps/motarnex-batch/record_dump.h"
+#include "core/round.h"
+#include "data/record_walk.h"
 #include "data/aperture_list.h"
 #include "data/aperture_margin.h"
 #include "data/drill_rack.h"
@@ -80,7 +81,7 @@ int write_dump() {
     message_error(TXT_WRITE_FAILURE, options.dump.c_str());
     return 0;
   }
-  int ok = dump_records(out);
+  int ok = write_record_dump(out);
   if (out == stdout) {
     ok = std::fflush(out) == 0 && ok;
   } else {
@@ -90,7 +91,7 @@ int write_dump() {
   return ok;
 }
 
-int32_t nm_of_mm(double mm) { return static_cast<int32_t>(std::llround(mm * 1000000.0)); }
+int32_t nm_of_mm(double mm) { return round_to_long(mm * 1000000.0); }
 
 // The picture of the layers read: each shown in its start-up colour.
 int write_picture() {
@@ -104,8 +105,8 @@ int write_picture() {
   for (int layer = 0; layer < LAYER_COUNT; ++layer) {
     // The layers read, and those a copy filled.
     if (static_cast<size_t>(layer) >= options.files.size() && !layer_holds_data(layer)) continue;
-    layer_table[layer].colour = static_cast<int8_t>(default_layer_colour(layer));
-    layer_table[layer].flags |= LAYER_SHOWN;
+    layer_set_colour(layer, default_layer_colour(layer));
+    layer_add_flags(layer, LAYER_SHOWN);
     recompute_extents(layer, 0);
   }
   if (!picture_page_open(options.display)) {
@@ -224,12 +225,12 @@ int run_batch(const batch_options& run_options) {
       definitions[i] = it->second;
     }
     layer_set_path(static_cast<int>(i), f.name);
-    layer_table[i].aperture_set = 0;
+    layer_set_aperture_set(static_cast<int>(i), 0);
     // Without --apr, each RS-274-X file that defines its apertures gets a
     // list of its own (A, B, ... in turn), made from its definitions.
     if (options.apr.empty() && f.format == FORMAT_GERBER &&
         rs274x_file_defines_apertures(f.name.c_str())) {
-      layer_table[i].aperture_set = static_cast<int8_t>(own_lists++ % APERTURE_LIST_COUNT);
+      layer_set_aperture_set(static_cast<int>(i), own_lists++ % APERTURE_LIST_COUNT);
     }
     job_of_file[i] = static_cast<int>(jobs.size());
     jobs.push_back({static_cast<int>(i), f.format, &definitions[i], &f.hpgl});

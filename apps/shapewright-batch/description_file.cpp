@@ -1,3 +1,5 @@
+// Loading a .CAT description file for shapewright-batch: the name found as DOS finds it, the text
+// read whole.
 #include "apps/shapewright-batch/description_file.h"
 
 #include <cstdio>

@@ -56,14 +56,12 @@ void run(benchmark::State& state, Draw draw) {
 
 // A trace of an 8 mil round aperture: narrower than two pixels, a hairline.
 void BM_WorldLineThin(benchmark::State& state) {
-  round_ends = 1;
-  run(state, [](const place& q) { world_line(q.x, q.y, q.x + q.dx, q.y + q.dy, 203200, 1); });
+  run(state, [](const place& q) { world_line(q.x, q.y, q.x + q.dx, q.y + q.dy, 203200, 1, 1); });
 }
 // A 1.5 pixel-wide trace with round ends seen closer.
 void BM_WorldLineFilled5px(benchmark::State& state) {
-  round_ends = 1;
   run(state, [](const place& q) {
-    world_line(q.x, q.y, q.x + 4 * q.dx, q.y + 4 * q.dy, 5 * PIXEL, 1);
+    world_line(q.x, q.y, q.x + 4 * q.dx, q.y + 4 * q.dy, 5 * PIXEL, 1, 1);
   });
 }
 // A 60 mil round pad: radius 3 pixels.

@@ -1,3 +1,5 @@
+// The DEDU compiler's test helpers: compiling a text, record dumps, hex bytes and the message
+// texts.
 #include "tests/aper/aper_test_util.h"
 
 #include <cstdio>
@@ -8,10 +10,10 @@
 #include "platform/byte_image.h"
 #include "tests/support/message_capture.h"
 
-const char* const NO_UNITS = " (must declare units at start)";
-const char* const ZERO_VALUE =
+const char* const DEDU_NO_UNITS = " (must declare units at start)";
+const char* const DEDU_ZERO_VALUE =
     "A zero value for outside diameter is NOT ALLOWED\nFor correct format, press <ESC> H";
-const char* const TOO_LARGE =
+const char* const DEDU_TOO_LARGE =
     "Value for gap or spokes is too large.\nAdjust gap, spokes or the double quad.";
 
 std::vector<std::string> dump_records(const uint8_t* image, int end) {

@@ -27,6 +27,6 @@ std::vector<uint8_t> hex_bytes(const std::string& hex);
 // Message prefix helpers.
 inline std::string first(const std::string& text) { return "\n" + text; }
 inline std::string later(const std::string& text) { return " " + text; }
-extern const char* const NO_UNITS;  // " (must declare units at start)"
-extern const char* const ZERO_VALUE;
-extern const char* const TOO_LARGE;
+extern const char* const DEDU_NO_UNITS;  // " (must declare units at start)"
+extern const char* const DEDU_ZERO_VALUE;
+extern const char* const DEDU_TOO_LARGE;

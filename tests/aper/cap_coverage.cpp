@@ -1,3 +1,4 @@
+// The coverage oracle: which points a compiled aperture covers, found by walking its records.
 #include "tests/aper/cap_coverage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the .CAP record reader and format: walks over compiled, short and hostile images.
 #include "aper/cap_reader.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,19 @@ TEST(CapFormat, HeaderRoundTrip) {
   EXPECT_EQ(back.min_y, -2147483647);
   EXPECT_EQ(back.max_y, 2147483647);
   EXPECT_EQ(back.size_plus_20, 55);
+}
+
+TEST(CapFormat, DecodedHeaderEncodesToTheBytesItWasReadFrom) {
+  const std::vector<uint8_t> cases[] = {
+      hex_bytes("89 00 60 79 fe ff 01 00 00 80 e0 c8 10 00 ff ff ff 7f 37 00"),
+      hex_bytes("89 5a 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 11 12"),
+      hex_bytes("00 ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff"),
+  };
+  for (const auto& bytes : cases) {
+    uint8_t out[CAP_HEADER_SIZE];
+    cap_header_encode(cap_header_decode(bytes.data()), out);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + CAP_HEADER_SIZE), bytes);
+  }
 }
 
 }  // namespace

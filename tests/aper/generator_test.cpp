@@ -1,3 +1,5 @@
+// Tests of the DEDU generator: the exact file bytes, records and boxes, rounding, and the buffer
+// limits.
 #include "aper/generator.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +9,8 @@
 
 #include "aper/cap_format.h"
 #include "aper/report.h"
-#include "aper/round.h"
 #include "aper/scanner.h"
+#include "core/round.h"
 #include "tests/aper/aper_test_util.h"
 #include "tests/support/message_capture.h"
 

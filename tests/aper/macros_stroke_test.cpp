@@ -122,15 +122,15 @@ TEST(StrokeMacros, ZeroOutsideDiameterIsRefused) {
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     compile_result r = compile_text(text);
-    EXPECT_EQ(r.messages, std::vector<std::string>{ZERO_VALUE});
+    EXPECT_EQ(r.messages, std::vector<std::string>{DEDU_ZERO_VALUE});
     EXPECT_TRUE(r.records.empty());
     EXPECT_FALSE(r.valid);
   }
   // The optional thickness makes the parser look at the next token first.
   EXPECT_EQ(compile_text("MM CROSSHAIR 0 $").messages,
-            (std::vector<std::string>{first("unexpected character '$'"), ZERO_VALUE}));
+            (std::vector<std::string>{first("unexpected character '$'"), DEDU_ZERO_VALUE}));
   EXPECT_EQ(compile_text("MM OVAL 1,2 OCTAGON 0 PT").messages,
-            (std::vector<std::string>{ZERO_VALUE, later("Syntax error")}));
+            (std::vector<std::string>{DEDU_ZERO_VALUE, later("Syntax error")}));
 }
 
 TEST(StrokeMacros, MoireStepTooSmallForItsDiameterEnds) {

@@ -129,15 +129,15 @@ TEST(ThermalMacros, Messages) {
     bool drawn;
   };
   const message_case cases[] = {
-      {"MM THERMAL 0,40", {ZERO_VALUE}, false},
-      {"MM THERMAL 0,0,0,0,1", {ZERO_VALUE}, false},
-      {"MM QUAD 0", {ZERO_VALUE}, false},
-      {"MM QUAD 0,1,45", {ZERO_VALUE}, false},
-      {"MM DQUAD 0,1", {ZERO_VALUE}, false},
+      {"MM THERMAL 0,40", {DEDU_ZERO_VALUE}, false},
+      {"MM THERMAL 0,0,0,0,1", {DEDU_ZERO_VALUE}, false},
+      {"MM QUAD 0", {DEDU_ZERO_VALUE}, false},
+      {"MM QUAD 0,1,45", {DEDU_ZERO_VALUE}, false},
+      {"MM DQUAD 0,1", {DEDU_ZERO_VALUE}, false},
       // Round gaps that do not fit on the inner circle: shown with the
       // reduced gap, but the compile fails.
-      {"MM THERMAL 50,40,40,4", {TOO_LARGE}, true},
-      {"MM THERMAL 50,40,20,7", {TOO_LARGE}, true},
+      {"MM THERMAL 50,40,40,4", {DEDU_TOO_LARGE}, true},
+      {"MM THERMAL 50,40,20,7", {DEDU_TOO_LARGE}, true},
       {"MM THERMAL 50,40,17.9,7", {}, true},
       {"MM THERMAL 50,40,40,4,1", {}, true},  // a square gap is cut to fit instead
   };

@@ -1,3 +1,5 @@
+// Tests of the DEDU parser: acceptance and messages, the stack limit, command positions and the
+// unit factor.
 #include "aper/parser.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,8 @@ TEST(Parser, AcceptanceAndMessages) {
   const accept_case cases[] = {
       {"MM", {}, {}},
       {"MM:", {}, {}},
-      {"PA 1,1", {first(syntax) + NO_UNITS}, {}},
-      {"MX MM", {first(syntax) + NO_UNITS}, {}},
+      {"PA 1,1", {first(syntax) + DEDU_NO_UNITS}, {}},
+      {"MX MM", {first(syntax) + DEDU_NO_UNITS}, {}},
       {"MM MX RT 90 MY PA 0,0", {}, {"02 0 0"}},
       {"MM MX MX PU 1,0", {}, {"02 -1000000 0"}},
       {"MM RT 90 RT 0 PU 1,0", {}, {"02 1000000 0"}},  // a later RT replaces an earlier one
@@ -47,22 +49,18 @@ TEST(Parser, AcceptanceAndMessages) {
       {"MM THERMAL 1", {first(syntax)}, {}},
       {"MM DQUAD 1", {first(syntax)}, {}},
       // The chord argument is read only when a number follows.
-      {"MM PD AA 10,0,90 PU",
-       {},
-       {"07 10000000 0 10000000 -10000000"}},
-      {"MM PD AA 10,0,90,5 PU 0,0",
-       {},
-       {"07 10000000 0 10000000 -10000000", "02 0 0"}},
-      {"MM PD AA 10,0,90 5,0",
-       {first(syntax)},
-       {"07 10000000 0 10000000 -10000000"}},
+      {"MM PD AA 10,0,90 PU", {}, {"07 10000000 0 10000000 -10000000"}},
+      {"MM PD AA 10,0,90,5 PU 0,0", {}, {"07 10000000 0 10000000 -10000000", "02 0 0"}},
+      {"MM PD AA 10,0,90 5,0", {first(syntax)}, {"07 10000000 0 10000000 -10000000"}},
       {"MM PD CI 1,5", {}, {"05 1000000"}},
       // The unexpected character ends the token stream.
       {"MM PA 1,2 $;", {first("unexpected character '$'")}, {"02 1000000 2000000"}},
       {"MM PA 1,$", {first("unexpected character '$'"), later(syntax)}, {}},
-      {"inch PA", {first("unexpected character 'i'") + NO_UNITS, later(syntax) + NO_UNITS}, {}},
+      {"inch PA",
+       {first("unexpected character 'i'") + DEDU_NO_UNITS, later(syntax) + DEDU_NO_UNITS},
+       {}},
       // A command's action runs before the bad token after it is looked at.
-      {"MM OCTAGON 0 MX", {ZERO_VALUE, later(syntax)}, {}},
+      {"MM OCTAGON 0 MX", {DEDU_ZERO_VALUE, later(syntax)}, {}},
       {"MM PT 1 X", {first(syntax)}, {"01 1000000"}},
   };
   for (const auto& c : cases) {

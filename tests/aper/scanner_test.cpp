@@ -1,3 +1,5 @@
+// Tests of the DEDU scanner: tokens, units, the scan position, the end mark, high bytes and token
+// lengths.
 #include "aper/scanner.h"
 
 #include <gtest/gtest.h>
@@ -59,18 +61,18 @@ TEST(Scanner, TokensOfTheLanguage) {
       {"MIL X 10", {T(APER_MIL), T(TIMES), A(10)}, {}},
       {"MM MICRON", {T(APER_MM), T(APER_MICRON)}, {}},
       {"PT LT AA AR RA RR CI PA PR PU PD",
-       {T(LINEWEIGHT), T(LINETYPE), T(ARC), T(REL_ARC), T(RECTANGLE), T(REL_RECTANGLE),
-        T(ROUND), T(PLOT_ABS), T(PLOT_REL), T(MOVE), T(DRAW)},
+       {T(LINEWEIGHT), T(LINETYPE), T(ARC), T(REL_ARC), T(RECTANGLE), T(REL_RECTANGLE), T(ROUND),
+        T(PLOT_ABS), T(PLOT_REL), T(MOVE), T(DRAW)},
        {}},
       {"OCT OCTA OCTAG OCTAGO OCTAGON", std::vector<token>(5, T(OCTAGON)), {}},
       {"TH THE THER THERM THERMA THERMAL", std::vector<token>(6, T(THERMAL)), {}},
       {"AN ANN ANNU ANNUL ANNULU ANNULUS", std::vector<token>(6, T(ANNULUS)), {}},
       {"MO MOI MOIR MOIRE", std::vector<token>(4, T(MOIRE)), {}},
-      {"OV OVA OVAL QU QUA QUAD",
-       {T(OVAL), T(OVAL), T(OVAL), T(QUAD), T(QUAD), T(QUAD)}, {}},
+      {"OV OVA OVAL QU QUA QUAD", {T(OVAL), T(OVAL), T(OVAL), T(QUAD), T(QUAD), T(QUAD)}, {}},
       {"DQ DQU DQUA DQUAD", std::vector<token>(4, T(DQUAD)), {}},
       {"CH CR CRO CROS CROSS CROSSH CROSSHA CROSSHAI CROSSHAIR",
-       std::vector<token>(9, T(CROSSHAIR)), {}},
+       std::vector<token>(9, T(CROSSHAIR)),
+       {}},
       {"CI", {T(ROUND)}, {}},
       // Signs bind to the digits that follow; no exponent.
       {"1-2", {A(1), A(-2)}, {}},
@@ -91,8 +93,8 @@ TEST(Scanner, TokensOfTheLanguage) {
       {"MM .", {T(APER_MM)}, {"\nunexpected character '.'"}},
       {"MM \r", {T(APER_MM)}, {"\nunexpected character '\r'"}},
       // Case-sensitive keywords; the note while no unit has been seen.
-      {"inch", {}, {std::string("\nunexpected character 'i'") + NO_UNITS}},
-      {"PA $", {T(PLOT_ABS)}, {std::string("\nunexpected character '$'") + NO_UNITS}},
+      {"inch", {}, {std::string("\nunexpected character 'i'") + DEDU_NO_UNITS}},
+      {"PA $", {T(PLOT_ABS)}, {std::string("\nunexpected character '$'") + DEDU_NO_UNITS}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,3 +1,4 @@
+// The block store fixture: a fresh store per test with the memory tiers it asks for.
 #include "tests/core/block_store_fixture.h"
 
 #include <dirent.h>

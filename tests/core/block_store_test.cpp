@@ -1,3 +1,5 @@
+// Tests of the block store: references, allocation, splitting and merging, paged memory and the
+// swap file.
 #include "core/block_store.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the expanded-memory pool: pages, handles, mapping and its size from the environment.
 #include "platform/ems.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the message seam: texts to the sink, scripted answers, the working percentage, fatal.
 #include "core/messages.h"
 
 #include <gtest/gtest.h>

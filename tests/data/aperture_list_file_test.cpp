@@ -366,7 +366,7 @@ TEST_F(ListTest, NamesFromFilesAreShownEscaped) {
   aperture_list(0)[SET_STATUS] |= APERTURE_LIST_CHANGED;
   capture.clear();
   install_list_screens();
-  screen_script.file_answer = -1;
+  list_script.file_answer = -1;
   EXPECT_EQ(ask_save_if_changed(0), -1);
   EXPECT_EQ(capture.questions(),
             std::vector<std::string>{"\"W\\x9B.APR\" has been changed! Do you want to save it? "});
@@ -623,10 +623,10 @@ TEST_F(ListTest, SaveQuestionAnswers) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     std::filesystem::remove(tmp_.file("SAVED.APR"));
-    screen_script = list_screen_script{};
-    screen_script.file_names = {r.file_answer == 1 ? "SAVED" : ""};
-    screen_script.file_answer = r.file_answer;
-    if (r.file_answer != 1) screen_script.file_names.clear();
+    list_script = list_screen_script{};
+    list_script.file_names = {r.file_answer == 1 ? "SAVED" : ""};
+    list_script.file_answer = r.file_answer;
+    if (r.file_answer != 1) list_script.file_names.clear();
     install_list_screens();
     ASSERT_EQ(new_aperture_list_sized(0, 2, UNIT_MM), 1);
     if (!r.changed) aperture_list(0)[SET_STATUS] = 0;
@@ -642,7 +642,7 @@ TEST_F(ListTest, SaveQuestionAnswers) {
     EXPECT_EQ(aperture_list(0)[SET_STATUS] & APERTURE_LIST_CHANGED ? true : false, r.still_changed);
     EXPECT_EQ(std::filesystem::exists(tmp_.file("SAVED.APR")), r.saved);
     if (r.answer == 1) {
-      EXPECT_EQ(screen_script.prompts,
+      EXPECT_EQ(list_script.prompts,
                 std::vector<std::string>{"Filename for saving this aperture list"});
     }
     release_aperture_list(0);

@@ -69,14 +69,13 @@ TEST(NewListCodes, WheelUpTo24ThenRunning) {
 
 TEST_F(OpsTest, NewListAsksAgainWhenTooManyThenOpensTheEditor) {
   install_list_screens();
-  screen_script.numbers = {300, 24};
+  list_script.numbers = {300, 24};
   message_capture capture;
   EXPECT_EQ(new_aperture_list(4, UNIT_MIL), 1);
   EXPECT_EQ(capture.texts(), std::vector<std::string>{"Too many! (254 max)"});
-  EXPECT_EQ(screen_script.prompts, (std::vector<std::string>{
-                                       "How many positions in the new list?",
-                                       "How many positions in the new list?"}));
-  EXPECT_EQ(screen_script.edits, std::vector<int>{4});
+  EXPECT_EQ(list_script.prompts, (std::vector<std::string>{"How many positions in the new list?",
+                                                           "How many positions in the new list?"}));
+  EXPECT_EQ(list_script.edits, std::vector<int>{4});
   uint8_t* list = aperture_list(4);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(set_count(list), 24);
@@ -99,11 +98,11 @@ TEST_F(OpsTest, NewListAnsweredBelowOneLoadsTheSlotFileAgain) {
   message_capture capture;
   ASSERT_EQ(load_aperture_list(2, "KEEP"), 1);
   install_list_screens();
-  screen_script.numbers = {0};
+  list_script.numbers = {0};
   EXPECT_EQ(new_aperture_list(2, UNIT_MM), 0);
   ASSERT_NE(aperture_list(2), nullptr);
   EXPECT_EQ(set_count(aperture_list(2)), 2);
-  EXPECT_TRUE(screen_script.edits.empty());
+  EXPECT_TRUE(list_script.edits.empty());
   // Esc in the number question is the same; a slot that has its name but no
   // list gets the list back from its file.
   release_aperture_list(2);
@@ -273,14 +272,14 @@ TEST_F(OpsTest, CopyGoesToTheNextFreeSlot) {
   make_list(9, {entry_bytes(APT_ROUND, 0, 10, 10, 0, 1000, 0)});
   EXPECT_EQ(next_free_list_slot(8), 0);
   install_list_screens();
-  screen_script.delta = 500;
+  list_script.delta = 500;
   ASSERT_EQ(copy_aperture_list(8), 1);
-  EXPECT_EQ(screen_script.prompts, std::vector<std::string>{"Copy I to A"});
+  EXPECT_EQ(list_script.prompts, std::vector<std::string>{"Copy I to A"});
   EXPECT_EQ(field32(0, 0, APE_X), 2000);
   EXPECT_STREQ(aperture_list_name(0), "UNTITLED");
   EXPECT_EQ(aperture_list(0)[SET_STATUS] & APERTURE_LIST_CHANGED, APERTURE_LIST_CHANGED);
 
-  screen_script.delta_answer = -1;
+  list_script.delta_answer = -1;
   EXPECT_EQ(copy_aperture_list(8), -1);  // Esc in the form
   EXPECT_EQ(aperture_list(1), nullptr);
 
@@ -306,14 +305,14 @@ TEST_F(OpsTest, CopiedCustomAperturesGetTheirOwnGrownImages) {
                      custom_image(aperture_entry_at(aperture_list(0), 0)) + shape.size());
 
   install_list_screens();
-  screen_script.file_names = {"BIGDOT"};
-  screen_script.file_answer = -1;  // the second one is not saved
+  list_script.file_names = {"BIGDOT"};
+  list_script.file_answer = -1;  // the second one is not saved
   message_capture capture;
   ASSERT_EQ(copy_aperture_list_to(0, 3, 250), 1);
   EXPECT_TRUE(capture.texts().empty());
-  EXPECT_EQ(screen_script.prompts, (std::vector<std::string>{
-                                       "save altered Custom aperture in position 1 as",
-                                       "save altered Custom aperture in position 2 as"}));
+  EXPECT_EQ(list_script.prompts,
+            (std::vector<std::string>{"save altered Custom aperture in position 1 as",
+                                      "save altered Custom aperture in position 2 as"}));
   bytes grown = cap_image({{CAP_DISC, {1250}}}, -1250, -1250, 1250, 1250);
   const uint8_t* copy0 = custom_image(aperture_entry_at(aperture_list(3), 0));
   const uint8_t* copy1 = custom_image(aperture_entry_at(aperture_list(3), 1));
@@ -334,9 +333,9 @@ TEST_F(OpsTest, CopiedCustomAperturesGetTheirOwnGrownImages) {
   EXPECT_EQ(far_refs_in_use(), 2);
 
   // Without a change of size the images are loaded again and not offered.
-  screen_script = list_screen_script{};
+  list_script = list_screen_script{};
   ASSERT_EQ(copy_aperture_list_to(0, 3, 0), 1);
-  EXPECT_TRUE(screen_script.prompts.empty());
+  EXPECT_TRUE(list_script.prompts.empty());
   const uint8_t* same = custom_image(aperture_entry_at(aperture_list(3), 0));
   EXPECT_EQ(bytes(same, same + custom_image_length(same)), source_image);
 }

@@ -1,3 +1,5 @@
+// Aperture list test helpers: images and .APR files built by hand, the list fixture and its
+// scripted screens.
 #include "tests/data/aperture_list_test_util.h"
 
 #include <unistd.h>
@@ -29,15 +31,6 @@ bytes cap_image(const std::vector<cap_record>& records, int32_t min_x, int32_t m
   cap_header_encode(h, image.data());
   image.insert(image.end(), body.begin(), body.end());
   return image;
-}
-
-std::vector<cap_record> cap_records(const bytes& image) {
-  std::vector<cap_record> out;
-  cap_walker w;
-  cap_walk_start(w, image.data(), image.size());
-  cap_record r;
-  while (cap_walk_next(w, r) == 1) out.push_back(r);
-  return out;
 }
 
 std::string as_string(const bytes& b) { return std::string(b.begin(), b.end()); }
@@ -89,15 +82,14 @@ bytes list_bytes(int set) {
   return bytes(list, list + aperture_list_bytes(set_count(list)));
 }
 
-list_screen_script screen_script;
+list_screen_script list_script;
 
 namespace {
 
 int scripted_file_name(const char* prompt, const char*, char* name, int size) {
-  screen_script.prompts.emplace_back(prompt);
-  if (screen_script.next_name >= screen_script.file_names.size())
-    return screen_script.file_answer;
-  const std::string& answer = screen_script.file_names[screen_script.next_name++];
+  list_script.prompts.emplace_back(prompt);
+  if (list_script.next_name >= list_script.file_names.size()) return list_script.file_answer;
+  const std::string& answer = list_script.file_names[list_script.next_name++];
   if (!answer.empty()) {
     std::memset(name, 0, static_cast<size_t>(size));
     std::strncpy(name, answer.c_str(), static_cast<size_t>(size) - 1);
@@ -106,19 +98,19 @@ int scripted_file_name(const char* prompt, const char*, char* name, int size) {
 }
 
 int scripted_number(const char* prompt, long* value) {
-  screen_script.prompts.emplace_back(prompt);
-  if (screen_script.next_number >= screen_script.numbers.size()) return -1;
-  *value = screen_script.numbers[screen_script.next_number++];
+  list_script.prompts.emplace_back(prompt);
+  if (list_script.next_number >= list_script.numbers.size()) return -1;
+  *value = list_script.numbers[list_script.next_number++];
   return 1;
 }
 
 int scripted_radius(const char* title, int32_t* delta) {
-  screen_script.prompts.emplace_back(title);
-  if (screen_script.delta_answer == 1) *delta = screen_script.delta;
-  return screen_script.delta_answer;
+  list_script.prompts.emplace_back(title);
+  if (list_script.delta_answer == 1) *delta = list_script.delta;
+  return list_script.delta_answer;
 }
 
-void scripted_edit(int set, int) { screen_script.edits.push_back(set); }
+void scripted_edit(int set, int) { list_script.edits.push_back(set); }
 
 }  // namespace
 
@@ -131,7 +123,7 @@ void install_list_screens() {
 void ListTest::SetUp() {
   DataTest::SetUp();
   aperture_lists_reset();
-  screen_script = list_screen_script{};
+  list_script = list_screen_script{};
   char here[4096];
   if (getcwd(here, sizeof here)) old_dir_ = here;
   ASSERT_EQ(chdir(tmp_.path().c_str()), 0);

@@ -18,8 +18,6 @@ using bytes = std::vector<uint8_t>;
 // aperture editor writes files, 0 as lists hold them).
 bytes cap_image(const std::vector<cap_record>& records, int32_t min_x, int32_t min_y,
                 int32_t max_x, int32_t max_y, int length_bias = 0);
-// The records of an image as walked.
-std::vector<cap_record> cap_records(const bytes& image);
 std::string as_string(const bytes& b);
 bytes as_bytes(const std::string& s);
 
@@ -47,7 +45,7 @@ struct list_screen_script {
   std::vector<std::string> prompts;
   std::vector<int> edits;  // sets the editor was opened on
 };
-extern list_screen_script screen_script;
+extern list_screen_script list_script;
 void install_list_screens();
 
 class ListTest : public DataTest {

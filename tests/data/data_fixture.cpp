@@ -1,17 +1,22 @@
+// The data model fixture: a clean layer table, block store, set table and far table per test.
 #include "tests/data/data_fixture.h"
 
 #include <cstdlib>
 
+#include "core/block_store.h"
+#include "core/messages.h"
 #include "data/aperture_margin.h"
 #include "data/aperture_sets.h"
 #include "data/far_table.h"
 #include "data/heap.h"
 #include "data/layer_store.h"
+#include "data/record_walk.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
 #include "core/block_store.h"
 #include "core/messages.h"
 #include "tests/support/test_services.h"
+#include "tests/support/set_images.h"
 
 void DataTest::SetUp() {
   reset_all();
@@ -46,25 +51,13 @@ aperture_entry make_entry(int type, int32_t x, int32_t y) {
 }
 
 uint8_t* DataTest::install_list(int set, const std::vector<aperture_entry>& entries) {
-  std::vector<uint8_t> image(aperture_list_bytes(static_cast<int>(entries.size())));
-  encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(entries.size()), 1, 0},
-                    image.data());
-  for (size_t p = 0; p < entries.size(); ++p)
-    encode_aperture_entry(entries[p], aperture_entry_at(image.data(), static_cast<int>(p)));
-  images_.push_back(std::move(image));
+  images_.push_back(list_image(entries));
   aperture_set_install(set, images_.back().data());
   return images_.back().data();
 }
 
 uint8_t* DataTest::install_rack(const std::vector<int32_t>& diameters) {
-  std::vector<uint8_t> image(rack_bytes(static_cast<int>(diameters.size())));
-  encode_set_header({RACK_VERSION, static_cast<int16_t>(diameters.size()), 1, 0}, image.data());
-  for (size_t p = 0; p < diameters.size(); ++p) {
-    rack_entry e;
-    e.diameter = diameters[p];
-    encode_rack_entry(e, rack_entry_at(image.data(), static_cast<int>(p)));
-  }
-  images_.push_back(std::move(image));
+  images_.push_back(rack_image(diameters));
   aperture_set_install(RACK_SET, images_.back().data());
   return images_.back().data();
 }
@@ -73,10 +66,8 @@ std::vector<std::vector<uint8_t>> chain_records(int layer, int kind) {
   std::vector<std::vector<uint8_t>> out;
   const layer_record& l = layer_table[layer];
   int size = record_kinds[kind].record_size;
-  block_ref ref = l.first_block[kind];
   block_ref prev;
-  while (!block_is_null(ref)) {
-    auto* b = static_cast<const uint8_t*>(block_map(&ref, 0));
+  walk_record_blocks(layer, kind, [&](const block_ref& ref, const uint8_t* b) {
     EXPECT_TRUE(block_prev(b) == prev) << "previous-block handle";
     EXPECT_GE(block_count(b), 0);
     EXPECT_LE(block_count(b), record_kinds[kind].per_block);
@@ -85,18 +76,13 @@ std::vector<std::vector<uint8_t>> chain_records(int layer, int kind) {
       out.emplace_back(r, r + size);
     }
     prev = ref;
-    ref = block_next(b);
-  }
+  });
   EXPECT_TRUE(l.last_block[kind] == prev) << "last-block handle";
   return out;
 }
 
 int chain_blocks(int layer, int kind) {
   int n = 0;
-  block_ref ref = layer_table[layer].first_block[kind];
-  while (!block_is_null(ref)) {
-    ++n;
-    ref = block_next(static_cast<const uint8_t*>(block_map(&ref, 0)));
-  }
+  walk_record_blocks(layer, kind, [&](const block_ref&, const uint8_t*) { ++n; });
   return n;
 }

@@ -1,3 +1,4 @@
+// Tests of drill racks: making, loading, saving and editing racks, with scripted screens.
 #include "data/drill_rack.h"
 
 #include <gtest/gtest.h>

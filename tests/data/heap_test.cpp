@@ -1,11 +1,15 @@
+// Tests of the data model's memory: zero-filled allocation, and zoom captures and blocks given up
+// when it runs short.
+#include "data/heap.h"
+
 #include <gtest/gtest.h>
 
-#include "data/heap.h"
+#include "core/block_store.h"
 #include "data/layer_store.h"
+#include "data/record_walk.h"
 #include "platform/memory.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/message_capture.h"
-#include "core/block_store.h"
 
 namespace {
 
@@ -13,11 +17,9 @@ using HeapTest = DataTest;
 
 int blocks_in_ordinary_memory(int layer, int kind) {
   int n = 0;
-  block_ref ref = layer_table[layer].first_block[kind];
-  while (!block_is_null(ref)) {
+  walk_record_blocks(layer, kind, [&](const block_ref& ref, const uint8_t*) {
     if (ref.where == 0) ++n;
-    ref = block_next(static_cast<const uint8_t*>(block_map(&ref, 0)));
-  }
+  });
   return n;
 }
 

@@ -1,3 +1,5 @@
+// Tests of the byte layouts: aperture entries, copy nodes, the far table, layer records, records
+// and units.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of purging deleted records, by hand-made cases and random layers.
 #include <gtest/gtest.h>
 
 #include <cstring>

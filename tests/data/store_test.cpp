@@ -1,3 +1,5 @@
+// Tests of storing records and arcs: blocks, the layer's flags, extents with margins and their
+// recomputing.
 #include <gtest/gtest.h>
 
 #include <cstring>

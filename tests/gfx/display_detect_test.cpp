@@ -1,3 +1,5 @@
+// Tests of display detection: adapters from the BIOS data and ports, options, forced types,
+// geometry.
 #include <gtest/gtest.h>
 
 #include <cstring>

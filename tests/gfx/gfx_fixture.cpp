@@ -1,3 +1,5 @@
+// The graphics device fixture: a clean display state, video page and block store per test, and page
+// dumps.
 #include "tests/gfx/gfx_fixture.h"
 
 #include <random>

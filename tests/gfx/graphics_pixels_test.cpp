@@ -1,3 +1,4 @@
+// Tests of the pixel primitives: lines, rectangles, spans, fills, clipping, XOR and the colour stack.
 #include <gtest/gtest.h>
 
 #include <algorithm>

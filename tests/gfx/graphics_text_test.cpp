@@ -1,3 +1,5 @@
+// Tests of the graphics text: glyphs of every display type, text rows, cursor shapes, entering and
+// leaving graphics.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Tests of the screen rectangles: saving, drawing over and restoring, off the page and short of memory.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The test card: every pixel primitive drawn on the page, and the places the checks look at.
 #include "tests/gfx/test_card.h"
 
 #include <cmath>

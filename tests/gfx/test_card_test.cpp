@@ -1,3 +1,4 @@
+// Tests of the test card on every display type, and in a window at each display's shape.
 #include <gtest/gtest.h>
 #include <png.h>
 

@@ -22,7 +22,7 @@ struct Arcs : ::testing::Test {
     int32_t ex = static_cast<int32_t>(std::lround(R * std::cos(b)));
     int32_t ey = static_cast<int32_t>(std::lround(R * std::sin(b)));
     EXPECT_EQ(world_arc(static_cast<int32_t>(CX), static_cast<int32_t>(CY), sx, sy, ex, ey, width,
-                        clockwise, fill),
+                        clockwise, fill, test_round_ends),
               1);
     arc_shape s;
     s.cx = CX;
@@ -32,7 +32,7 @@ struct Arcs : ::testing::Test {
     s.full = sx == ex && sy == ey;
     s.a0 = clockwise ? b : a;
     s.a1 = clockwise ? a : b;
-    s.round = round_ends != 0;
+    s.round = test_round_ends != 0;
     s.sx = CX + sx;
     s.sy = CY + sy;
     s.ex = CX + ex;
@@ -60,7 +60,7 @@ TEST_F(Arcs, EqualEndsDrawTheFullRing) {
 TEST_F(Arcs, QuarterAndItsComplement) {
   for (int ends = 0; ends < 2; ++ends) {
     SCOPED_TRACE(ends);
-    round_ends = ends;
+    test_round_ends = ends;
     page_clear();
     EXPECT_COVERS(check_coverage(arc(0, 90, 0, 30000, 1)));
     // Nothing in the three other quarters away from the ends.
@@ -88,7 +88,7 @@ TEST_F(Arcs, SweepsAcrossTheSeamInBothDirections) {
     for (int ends = 0; ends < 2; ++ends) {
       SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to) + (c.clockwise ? " cw" : " ccw") +
                    (ends ? " round" : " flat"));
-      round_ends = ends;
+      test_round_ends = ends;
       page_clear();
       EXPECT_COVERS(check_coverage(arc(c.from, c.to, c.clockwise, 24000, 1)));
       EXPECT_EQ(outside_area_count(), 0);
@@ -99,7 +99,7 @@ TEST_F(Arcs, SweepsAcrossTheSeamInBothDirections) {
 TEST_F(Arcs, OutlinedThickArcFollowsItsEdge) {
   for (int ends = 0; ends < 2; ++ends) {
     SCOPED_TRACE(ends);
-    round_ends = ends;
+    test_round_ends = ends;
     page_clear();
     arc_shape s = arc(30, 200, 0, 40000, 0);
     coverage_result r = check_coverage([&](double x, double y) { return std::fabs(s(x, y)); }, 2.1);
@@ -119,7 +119,7 @@ TEST_F(Arcs, OutlinedThickArcFollowsItsEdge) {
 
 TEST_F(Arcs, PenOfOnePixelIsAOnePixelArcOnTheInnerCircle) {
   for (int ends = 0; ends < 2; ++ends) {
-    round_ends = ends;
+    test_round_ends = ends;
     page_clear();
     arc(20, 160, 0, 1500, 1);  // 1.5 pixels: filled asks for too little
     double inner = R - 750;
@@ -162,8 +162,8 @@ TEST_F(Arcs, HugeArcsDrawOnlyWhereTheirSweepMeetsTheWindow) {
       vector(c.from, &sx, &sy);
       vector(c.to, &ex, &ey);
       page_clear();
-      round_ends = 1;
-      EXPECT_EQ(world_arc(cx, cy, sx, sy, ex, ey, 40000, 0, fill), c.visible);
+      test_round_ends = 1;
+      EXPECT_EQ(world_arc(cx, cy, sx, sy, ex, ey, 40000, 0, fill, test_round_ends), c.visible);
       if (!c.visible) {
         EXPECT_EQ(page_count(), 0);
         continue;
@@ -186,10 +186,12 @@ TEST_F(Arcs, XorArcsUndoThemselves) {
   for (int ends = 0; ends < 2; ++ends) {
     for (int fill = 0; fill < 2; ++fill) {
       SCOPED_TRACE(ends * 2 + fill);
-      round_ends = ends;
-      EXPECT_EQ(world_arc_xor(300500, 200500, 120000, 0, 0, -120000, 30000, 0, fill), 1);
+      test_round_ends = ends;
+      EXPECT_EQ(
+          world_arc_xor(300500, 200500, 120000, 0, 0, -120000, 30000, 0, fill, test_round_ends), 1);
       EXPECT_NE(area_snapshot(), before);
-      EXPECT_EQ(world_arc_xor(300500, 200500, 120000, 0, 0, -120000, 30000, 0, fill), 1);
+      EXPECT_EQ(
+          world_arc_xor(300500, 200500, 120000, 0, 0, -120000, 30000, 0, fill, test_round_ends), 1);
       EXPECT_EQ(area_snapshot(), before);
     }
   }
@@ -199,72 +201,73 @@ TEST_F(Arcs, EndsOnTheSamePixelInShapewright) {
   // A million nanometres a pixel: the ends 300 nm apart share their pixel.
   world_window_set(-300000000, -200000000, 300000000, 200000000, 0);
   arc_same_pixel_rule = ARC_RULE_SHAPEWRIGHT;
-  round_ends = 1;
-  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 0, 1), 1);
+  test_round_ends = 1;
+  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 0, 1, test_round_ends), 1);
   // Only the pen disc at the start: radius 5 pixels around (350, 200).
   EXPECT_COVERS(check_coverage([](double x, double y) { return circle_distance(x, y, 50000000, 0, 5000000); }));
   page_clear();
-  round_ends = 0;
-  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 0, 1), 1);
+  test_round_ends = 0;
+  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 0, 1, test_round_ends), 1);
   EXPECT_EQ(page_count(), 0);
 }
 
 TEST_F(Arcs, EndsOnTheSamePixelInMotarnex) {
   world_window_set(-300000000, -200000000, 300000000, 200000000, 0);
   arc_same_pixel_rule = ARC_RULE_MOTARNEX;
-  round_ends = 1;
-  world_arc(0, 0, 50000000, 0, 50000000, 0, 10000000, 0, 1);
+  test_round_ends = 1;
+  world_arc(0, 0, 50000000, 0, 50000000, 0, 10000000, 0, 1, test_round_ends);
   std::string ring = area_snapshot();
   long ring_pixels = page_count();
   // Just counter-clockwise past the start: a full circle whose end was
   // rounded.
   page_clear();
-  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 0, 1), 1);
+  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 0, 1, test_round_ends), 1);
   EXPECT_EQ(area_snapshot(), ring);
   // Just clockwise of it: the ordinary arc, all but a hair of the ring.
   page_clear();
-  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, -300, 10000000, 0, 1), 1);
+  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, -300, 10000000, 0, 1, test_round_ends), 1);
   EXPECT_GT(page_count(), ring_pixels * 95 / 100);
   EXPECT_LE(page_count(), ring_pixels + 20);  // the end discs may round outward
   // Clockwise with the end just counter-clockwise of the start is the same
   // long way round.
   page_clear();
-  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 1, 1), 1);
+  EXPECT_EQ(world_arc(0, 0, 50000000, 0, 50000000, 300, 10000000, 1, 1, test_round_ends), 1);
   EXPECT_GT(page_count(), ring_pixels * 95 / 100);
   // Both ends on the centre pixel: the pen disc at the start.
   page_clear();
-  EXPECT_EQ(world_arc(0, 0, 300, 0, 0, 300, 10000000, 0, 1), 1);
+  EXPECT_EQ(world_arc(0, 0, 300, 0, 0, 300, 10000000, 0, 1, test_round_ends), 1);
   EXPECT_COVERS(check_coverage([](double x, double y) { return circle_distance(x, y, 300, 0, 5000000); }));
 }
 
 TEST_F(Arcs, TinyAndRejectedArcs) {
   // Smaller than a pixel: the centre pixel.
-  EXPECT_EQ(world_arc(100500, 100500, 200, 0, 0, 200, 300, 0, 1), 1);
+  EXPECT_EQ(world_arc(100500, 100500, 200, 0, 0, 200, 300, 0, 1, test_round_ends), 1);
   EXPECT_EQ(area_count(), 1);
   EXPECT_TRUE(gfx_get_pixel(100, 100));
   page_clear();
-  EXPECT_EQ(world_arc(-200000, 200000, 100000, 0, 0, 100000, 40000, 0, 1), 0);
-  EXPECT_EQ(world_arc(300000, 600000, 100000, 0, -100000, 0, 199999, 0, 1), 0);
-  EXPECT_EQ(world_arc(INT32_MAX, INT32_MAX, 100000, 0, 0, 100000, INT32_MAX, 0, 1), 0);
+  EXPECT_EQ(world_arc(-200000, 200000, 100000, 0, 0, 100000, 40000, 0, 1, test_round_ends), 0);
+  EXPECT_EQ(world_arc(300000, 600000, 100000, 0, -100000, 0, 199999, 0, 1, test_round_ends), 0);
+  EXPECT_EQ(world_arc(INT32_MAX, INT32_MAX, 100000, 0, 0, 100000, INT32_MAX, 0, 1, test_round_ends),
+            0);
   EXPECT_EQ(page_count(), 0);
 }
 
 TEST_F(Arcs, RadiusComesFromAnAxisComponentFirst) {
   // The start vector (0, 100000) gives the radius even though the end vector
   // is longer; the end only gives the direction.
-  round_ends = 0;
-  EXPECT_EQ(world_arc(300500, 200500, 0, 100000, -170000, 0, 20000, 0, 1), 1);
+  test_round_ends = 0;
+  EXPECT_EQ(world_arc(300500, 200500, 0, 100000, -170000, 0, 20000, 0, 1, test_round_ends), 1);
   arc_shape s{300500, 200500, 100000, 10000, PI / 2, PI, false, false, 0, 0, 0, 0};
   EXPECT_COVERS(check_coverage(s));
 }
 
 TEST_F(Arcs, FlippedWindowMirrorsArcs) {
   auto draw = [] {
-    round_ends = 1;
-    world_arc(300500, 200500, 120000, 30000, -40000, 110000, 30000, 0, 1);
-    world_arc(300500, 200500, 60000, 0, 0, -60000, 20000, 1, 0);
-    round_ends = 0;
-    world_arc(150500, 100500, 0, 80000, 80000, 0, 10000, 0, 1);
+    test_round_ends = 1;
+    world_arc(300500, 200500, 120000, 30000, -40000, 110000, 30000, 0, 1, test_round_ends);
+    world_arc(300500, 200500, 60000, 0, 0, -60000, 20000, 1, 0, test_round_ends);
+    test_round_ends = 0;
+    world_arc(150500, 100500, 0, 80000, 80000, 0, 10000, 0, 1, test_round_ends);
   };
   draw();
   std::string plain = area_snapshot_mirrored();

@@ -31,7 +31,7 @@ using curve_fn = std::function<void(const frame&, int, double*, double*)>;
 
 struct card_entry {
   const char* name;
-  int ends;  // round_ends while drawing
+  int ends;  // round ends while drawing
   draw_fn draw;
   distance_fn distance;  // signed, world units
   bool outline;          // only the edge is drawn: |distance| small
@@ -64,7 +64,8 @@ int draw_arc(const frame& f, double r, double from_deg, double to_deg, int clock
   return world_arc(f.x(0), f.y(0), static_cast<int32_t>(std::lround(rw * std::cos(a))),
                    static_cast<int32_t>(std::lround(rw * std::sin(a))),
                    static_cast<int32_t>(std::lround(rw * std::cos(b))),
-                   static_cast<int32_t>(std::lround(rw * std::sin(b))), f.d(width), clockwise, fill);
+                   static_cast<int32_t>(std::lround(rw * std::sin(b))), f.d(width), clockwise, fill,
+                   test_round_ends);
 }
 
 double capsule(const frame& f, double x, double y, double x1, double y1, double x2, double y2, double width) {
@@ -86,53 +87,91 @@ double octagon(const frame& f, double x, double y, double r) {
 }
 
 const card_entry CARD[] = {
-    {"filled circle", 0, [](const frame& f) { return world_ellipse(f.x(-30), f.y(20), f.d(60), f.d(60), 1); },
-     [](const frame& f, double x, double y) { return circle_distance(x, y, f.wx(-30), f.wy(20), f.d(60)); },
+    {"filled circle", 0,
+     [](const frame& f) { return world_ellipse(f.x(-30), f.y(20), f.d(60), f.d(60), 1); },
+     [](const frame& f, double x, double y) {
+       return circle_distance(x, y, f.wx(-30), f.wy(20), f.d(60));
+     },
      false, nullptr, 0},
-    {"outlined circle", 0, [](const frame& f) { return world_ellipse(f.x(10), f.y(-5), f.d(70), f.d(70), 0); },
-     [](const frame& f, double x, double y) { return circle_distance(x, y, f.wx(10), f.wy(-5), f.d(70)); }, true,
+    {"outlined circle", 0,
+     [](const frame& f) { return world_ellipse(f.x(10), f.y(-5), f.d(70), f.d(70), 0); },
+     [](const frame& f, double x, double y) {
+       return circle_distance(x, y, f.wx(10), f.wy(-5), f.d(70));
+     },
+     true,
      [](const frame& f, int i, double* x, double* y) {
        *x = f.wx(10) + f.d(70) * std::cos(i * 0.005);
        *y = f.wy(-5) + f.d(70) * std::sin(i * 0.005);
      },
      1257},
-    {"filled ellipse", 0, [](const frame& f) { return world_ellipse(f.x(0), f.y(0), f.d(110), f.d(45), 1); },
-     [](const frame& f, double x, double y) { return ellipse_distance(x, y, f.wx(0), f.wy(0), f.d(110), f.d(45)); },
+    {"filled ellipse", 0,
+     [](const frame& f) { return world_ellipse(f.x(0), f.y(0), f.d(110), f.d(45), 1); },
+     [](const frame& f, double x, double y) {
+       return ellipse_distance(x, y, f.wx(0), f.wy(0), f.d(110), f.d(45));
+     },
      false, nullptr, 0},
     {"filled octagon", 0, [](const frame& f) { return world_octagon(f.x(0), f.y(0), f.d(55), 1); },
      [](const frame& f, double x, double y) { return octagon(f, x, y, 55); }, false, nullptr, 0},
-    {"outlined octagon", 0, [](const frame& f) { return world_octagon(f.x(0), f.y(0), f.d(55), 0); },
+    {"outlined octagon", 0,
+     [](const frame& f) { return world_octagon(f.x(0), f.y(0), f.d(55), 0); },
      [](const frame& f, double x, double y) { return octagon(f, x, y, 55); }, true, nullptr, 0},
-    {"round line", 1, [](const frame& f) { return world_line(f.x(-150), f.y(-40), f.x(130), f.y(50), f.d(26), 1); },
-     [](const frame& f, double x, double y) { return capsule(f, x, y, -150, -40, 130, 50, 26); }, false, nullptr,
-     0},
-    {"flat line", 0, [](const frame& f) { return world_line(f.x(-150), f.y(50), f.x(130), f.y(-60), f.d(26), 1); },
-     [](const frame& f, double x, double y) { return band(f, x, y, -150, 50, 130, -60, 26); }, false, nullptr, 0},
+    {"round line", 1,
+     [](const frame& f) {
+       return world_line(f.x(-150), f.y(-40), f.x(130), f.y(50), f.d(26), 1, test_round_ends);
+     },
+     [](const frame& f, double x, double y) { return capsule(f, x, y, -150, -40, 130, 50, 26); },
+     false, nullptr, 0},
+    {"flat line", 0,
+     [](const frame& f) {
+       return world_line(f.x(-150), f.y(50), f.x(130), f.y(-60), f.d(26), 1, test_round_ends);
+     },
+     [](const frame& f, double x, double y) { return band(f, x, y, -150, 50, 130, -60, 26); },
+     false, nullptr, 0},
     {"steep round line", 1,
-     [](const frame& f) { return world_line(f.x(-20), f.y(-90), f.x(25), f.y(95), f.d(18), 1); },
-     [](const frame& f, double x, double y) { return capsule(f, x, y, -20, -90, 25, 95, 18); }, false, nullptr, 0},
+     [](const frame& f) {
+       return world_line(f.x(-20), f.y(-90), f.x(25), f.y(95), f.d(18), 1, test_round_ends);
+     },
+     [](const frame& f, double x, double y) { return capsule(f, x, y, -20, -90, 25, 95, 18); },
+     false, nullptr, 0},
     {"outlined round line", 1,
-     [](const frame& f) { return world_line(f.x(-150), f.y(-40), f.x(130), f.y(50), f.d(40), 0); },
-     [](const frame& f, double x, double y) { return capsule(f, x, y, -150, -40, 130, 50, 40); }, true, nullptr, 0},
+     [](const frame& f) {
+       return world_line(f.x(-150), f.y(-40), f.x(130), f.y(50), f.d(40), 0, test_round_ends);
+     },
+     [](const frame& f, double x, double y) { return capsule(f, x, y, -150, -40, 130, 50, 40); },
+     true, nullptr, 0},
     {"outlined flat line", 0,
-     [](const frame& f) { return world_line(f.x(-150), f.y(50), f.x(130), f.y(-60), f.d(40), 0); },
-     [](const frame& f, double x, double y) { return band(f, x, y, -150, 50, 130, -60, 40); }, true, nullptr, 0},
-    {"hairline", 1, [](const frame& f) { return world_line(f.x(-170), f.y(-70), f.x(160), f.y(85), 0, 1); },
-     [](const frame& f, double x, double y) { return capsule(f, x, y, -170, -70, 160, 85, 0); }, true,
+     [](const frame& f) {
+       return world_line(f.x(-150), f.y(50), f.x(130), f.y(-60), f.d(40), 0, test_round_ends);
+     },
+     [](const frame& f, double x, double y) { return band(f, x, y, -150, 50, 130, -60, 40); }, true,
+     nullptr, 0},
+    {"hairline", 1,
+     [](const frame& f) {
+       return world_line(f.x(-170), f.y(-70), f.x(160), f.y(85), 0, 1, test_round_ends);
+     },
+     [](const frame& f, double x, double y) { return capsule(f, x, y, -170, -70, 160, 85, 0); },
+     true,
      [](const frame& f, int i, double* x, double* y) {
        *x = f.wx(-170) + (f.wx(160) - f.wx(-170)) * i / 500.0;
        *y = f.wy(-70) + (f.wy(85) - f.wy(-70)) * i / 500.0;
      },
      501},
-    {"filled rectangle", 0, [](const frame& f) { return world_rect(f.x(-120), f.y(-50), f.x(90), f.y(70), 1); },
-     [](const frame& f, double x, double y) { return box_distance(x, y, f.wx(-120), f.wy(-50), f.wx(90), f.wy(70)); },
+    {"filled rectangle", 0,
+     [](const frame& f) { return world_rect(f.x(-120), f.y(-50), f.x(90), f.y(70), 1); },
+     [](const frame& f, double x, double y) {
+       return box_distance(x, y, f.wx(-120), f.wy(-50), f.wx(90), f.wy(70));
+     },
      false, nullptr, 0},
     {"outlined rectangle", 0,
      [](const frame& f) { return world_rect(f.x(-120), f.y(-50), f.x(90), f.y(70), 0); },
-     [](const frame& f, double x, double y) { return box_distance(x, y, f.wx(-120), f.wy(-50), f.wx(90), f.wy(70)); },
+     [](const frame& f, double x, double y) {
+       return box_distance(x, y, f.wx(-120), f.wy(-50), f.wx(90), f.wy(70));
+     },
      true, nullptr, 0},
     {"rectangle stroke", 0,
-     [](const frame& f) { return world_rect_stroke(f.x(-100), f.y(-60), f.x(110), f.y(40), f.d(20), f.d(12), 1); },
+     [](const frame& f) {
+       return world_rect_stroke(f.x(-100), f.y(-60), f.x(110), f.y(40), f.d(20), f.d(12), 1);
+     },
      [](const frame& f, double x, double y) {
        double ax = f.wx(-100), ay = f.wy(-60), bx = f.wx(110), by = f.wy(40), hx = f.d(20), hy = f.d(12);
        // The hexagon around both end rectangles.
@@ -142,17 +181,23 @@ const card_entry CARD[] = {
      },
      false, nullptr, 0},
     {"round arc", 1, [](const frame& f) { return draw_arc(f, 100, 200, 30, 0, 22, 1); },
-     [](const frame& f, double x, double y) { return card_arc(f, 100, 200, 30, 0, 22, true)(x, y); }, false,
-     nullptr, 0},
+     [](const frame& f, double x, double y) {
+       return card_arc(f, 100, 200, 30, 0, 22, true)(x, y);
+     },
+     false, nullptr, 0},
     {"flat clockwise arc", 0, [](const frame& f) { return draw_arc(f, 90, 30, 300, 1, 30, 1); },
-     [](const frame& f, double x, double y) { return card_arc(f, 90, 30, 300, 1, 30, false)(x, y); }, false,
-     nullptr, 0},
+     [](const frame& f, double x, double y) {
+       return card_arc(f, 90, 30, 300, 1, 30, false)(x, y);
+     },
+     false, nullptr, 0},
     {"outlined round arc", 1, [](const frame& f) { return draw_arc(f, 100, 120, 10, 1, 36, 0); },
-     [](const frame& f, double x, double y) { return card_arc(f, 100, 120, 10, 1, 36, true)(x, y); }, true,
-     nullptr, 0},
+     [](const frame& f, double x, double y) {
+       return card_arc(f, 100, 120, 10, 1, 36, true)(x, y);
+     },
+     true, nullptr, 0},
     {"ring", 0, [](const frame& f) { return draw_arc(f, 80, 0, 0, 0, 40, 1); },
-     [](const frame& f, double x, double y) { return card_arc(f, 80, 0, 0, 0, 40, false)(x, y); }, false, nullptr,
-     0},
+     [](const frame& f, double x, double y) { return card_arc(f, 80, 0, 0, 0, 40, false)(x, y); },
+     false, nullptr, 0},
 };
 
 struct card_case {
@@ -190,7 +235,7 @@ TEST_P(Card, EveryPrimitiveCoversWhatItMust) {
   for (const card_entry& e : CARD) {
     SCOPED_TRACE(e.name);
     page_clear();
-    round_ends = e.ends;
+    test_round_ends = e.ends;
     EXPECT_EQ(e.draw(f), 1);
     EXPECT_EQ(outside_area_count(), 0);
     auto distance = [&](double x, double y) { return e.distance(f, x, y); };

@@ -151,7 +151,7 @@ struct scene_maker {
   }
   void colour() { color_set(static_cast<int>(r.uniform(0, 15)), 0); }
   void settings() {
-    round_ends = static_cast<int>(r.uniform(0, 1));
+    test_round_ends = static_cast<int>(r.uniform(0, 1));
     arc_same_pixel_rule = static_cast<int>(r.uniform(0, 1));
   }
 };
@@ -193,7 +193,8 @@ void draw_one(int fam, scene_maker& m, checksum& sum) {
       if (r.chance(5)) {
         sum.add(static_cast<uint64_t>(world_line_xor(x1, y1, x2, y2)));
       } else {
-        sum.add(static_cast<uint64_t>(world_line(x1, y1, x2, y2, m.world_size(), fill)));
+        sum.add(static_cast<uint64_t>(
+            world_line(x1, y1, x2, y2, m.world_size(), fill, test_round_ends)));
       }
       break;
     }
@@ -261,9 +262,11 @@ void draw_one(int fam, scene_maker& m, checksum& sum) {
       const int32_t width = r.chance(20) ? 0 : m.world_size();
       const int cw = static_cast<int>(r.uniform(0, 1));
       if (r.chance(15)) {
-        sum.add(static_cast<uint64_t>(world_arc_xor(cx, cy, sx, sy, ex, ey, width, cw, fill)));
+        sum.add(static_cast<uint64_t>(
+            world_arc_xor(cx, cy, sx, sy, ex, ey, width, cw, fill, test_round_ends)));
       } else {
-        sum.add(static_cast<uint64_t>(world_arc(cx, cy, sx, sy, ex, ey, width, cw, fill)));
+        sum.add(static_cast<uint64_t>(
+            world_arc(cx, cy, sx, sy, ex, ey, width, cw, fill, test_round_ends)));
       }
       break;
     }

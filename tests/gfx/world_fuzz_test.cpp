@@ -142,7 +142,7 @@ void fuzz_page(int type, int area_w, int area_h, uint64_t seed, int rounds) {
   for (int i = 0; i < rounds; ++i) {
     if (i % 16 == 0) r.window();
     page_clear();
-    round_ends = static_cast<int>(r.uniform(0, 1));
+    test_round_ends = static_cast<int>(r.uniform(0, 1));
     arc_same_pixel_rule = static_cast<int>(r.uniform(0, 1));
     int fill = static_cast<int>(r.uniform(0, 1));
     int32_t x1 = r.coordinate(true), y1 = r.coordinate(false);
@@ -163,7 +163,7 @@ void fuzz_page(int type, int area_w, int area_h, uint64_t seed, int rounds) {
         box = around(x1, y1, x1, y1, fa);
         break;
       case 2:
-        result = world_line(x1, y1, x2, y2, a, fill);
+        result = world_line(x1, y1, x2, y2, a, fill, test_round_ends);
         box = around(x1, y1, x2, y2, fa / 2);
         break;
       case 3:
@@ -186,13 +186,14 @@ void fuzz_page(int type, int area_w, int area_h, uint64_t seed, int rounds) {
         detail = " arc " + std::to_string(sx) + "," + std::to_string(sy) + " " + std::to_string(ex) + "," +
                  std::to_string(ey) + " cw " + std::to_string(clockwise);
         if (kind == 5) {
-          result = world_arc(x1, y1, sx, sy, ex, ey, a, clockwise, fill);
+          result = world_arc(x1, y1, sx, sy, ex, ey, a, clockwise, fill, test_round_ends);
         } else {
           std::string before = area_snapshot();
-          result = world_arc_xor(x1, y1, sx, sy, ex, ey, a, clockwise, fill);
-          ASSERT_EQ(world_arc_xor(x1, y1, sx, sy, ex, ey, a, clockwise, fill), result);
+          result = world_arc_xor(x1, y1, sx, sy, ex, ey, a, clockwise, fill, test_round_ends);
+          ASSERT_EQ(world_arc_xor(x1, y1, sx, sy, ex, ey, a, clockwise, fill, test_round_ends),
+                    result);
           ASSERT_EQ(area_snapshot(), before) << "round " << i;
-          result = world_arc(x1, y1, sx, sy, ex, ey, a, clockwise, fill);
+          result = world_arc(x1, y1, sx, sy, ex, ey, a, clockwise, fill, test_round_ends);
         }
         // The ring, and the pen discs or caps at the two given points (the
         // end vector gives only a direction on the ring).
@@ -221,11 +222,11 @@ void fuzz_page(int type, int area_w, int area_h, uint64_t seed, int rounds) {
       }
     }
     SCOPED_TRACE(::testing::Message()
-                 << "round " << i << " kind " << kind << " fill " << fill << " round_ends " << round_ends
-                 << " rule " << arc_same_pixel_rule << " points " << x1 << "," << y1 << " " << x2 << "," << y2
-                 << " sizes " << a << "," << b << " window " << world_window.wx_min << ","
-                 << world_window.wy_min << " " << world_window.wx_max << "," << world_window.wy_max
-                 << " flipped " << world_window.y_flipped << detail);
+                 << "round " << i << " kind " << kind << " fill " << fill << " round_ends "
+                 << test_round_ends << " rule " << arc_same_pixel_rule << " points " << x1 << ","
+                 << y1 << " " << x2 << "," << y2 << " sizes " << a << "," << b << " window "
+                 << world_window.wx_min << "," << world_window.wy_min << " " << world_window.wx_max
+                 << "," << world_window.wy_max << " flipped " << world_window.y_flipped << detail);
     ASSERT_TRUE(result == 0 || result == 1) << "round " << i;
     ASSERT_EQ(drawn_outside_area(), 0) << "round " << i << " kind " << kind;
     if (misses_window(box)) {
@@ -269,8 +270,8 @@ TEST_F(Enormous, ShapesThatHoldTheWholeWindowFillIt) {
   EXPECT_EQ(world_ellipse(0, 0, INT32_MAX, INT32_MAX, 1), 1);
   EXPECT_EQ(area_count(), 600L * 400L);
   page_clear();
-  round_ends = 0;
-  EXPECT_EQ(world_line(INT32_MIN, Y0, INT32_MAX, Y0 + 400, INT32_MAX, 1), 1);
+  test_round_ends = 0;
+  EXPECT_EQ(world_line(INT32_MIN, Y0, INT32_MAX, Y0 + 400, INT32_MAX, 1, test_round_ends), 1);
   EXPECT_EQ(area_count(), 600L * 400L);
   page_clear();
   EXPECT_EQ(world_octagon(X0, Y0, INT32_MAX, 1), 1);
@@ -282,18 +283,18 @@ TEST_F(Enormous, ShapesThatHoldTheWholeWindowFillIt) {
   page_clear();
   EXPECT_EQ(world_ellipse(0, 0, INT32_MAX, INT32_MAX, 0), 1);
   EXPECT_EQ(world_octagon(X0, Y0, INT32_MAX, 0), 1);
-  EXPECT_EQ(world_line(INT32_MIN, Y0, INT32_MAX, Y0 + 400, INT32_MAX, 0), 1);
+  EXPECT_EQ(world_line(INT32_MIN, Y0, INT32_MAX, Y0 + 400, INT32_MAX, 0, test_round_ends), 1);
   EXPECT_EQ(page_count(), 0);
 }
 
 TEST_F(Enormous, WideLineAndArcThroughTheWindow) {
   // A trace two metres long and 200 nm wide crossing the window.
-  round_ends = 1;
+  test_round_ends = 1;
   const double x1 = -2000000000.0, y1 = Y0 - 500000000.0, x2 = X0 + 300, y2 = Y0 + 200;
   const double ux = x2 - x1, uy = y2 - y1;
   const double ex = x2 + ux * 0.05, ey = y2 + uy * 0.05;
   EXPECT_EQ(world_line(static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(ex),
-                       static_cast<int32_t>(ey), 200, 1),
+                       static_cast<int32_t>(ey), 200, 1, test_round_ends),
             1);
   EXPECT_COVERS(check_coverage([&](double x, double y) {
     return segment_distance(x, y, x1, y1, static_cast<int32_t>(ex), static_cast<int32_t>(ey)) - 100;
@@ -304,13 +305,13 @@ TEST_F(Enormous, WideLineAndArcThroughTheWindow) {
   // Ends 0.01 radian either side of the window, on the circle of 1.5 m.
   const int32_t vx = static_cast<int32_t>(std::lround(1.5e9 * std::cos(0.01)));
   const int32_t vy = static_cast<int32_t>(std::lround(1.5e9 * std::sin(0.01)));
-  EXPECT_EQ(world_arc(cx, cy, vx, -vy, vx, vy, 120, 0, 1), 1);
+  EXPECT_EQ(world_arc(cx, cy, vx, -vy, vx, vy, 120, 0, 1, test_round_ends), 1);
   EXPECT_COVERS(check_coverage([&](double x, double y) {
     return std::fabs(std::hypot(x - cx, y - cy) - 1500000000.0) - 60;
   }));
   // The same arc the other way round misses the window.
   page_clear();
-  EXPECT_EQ(world_arc(cx, cy, vx, -vy, vx, vy, 120, 1, 1), 0);
+  EXPECT_EQ(world_arc(cx, cy, vx, -vy, vx, vy, 120, 1, 1, test_round_ends), 0);
   EXPECT_EQ(page_count(), 0);
 }
 

@@ -162,13 +162,13 @@ TEST_F(Shapes, NarrowLinesAreOnePixelWide) {
   for (int ends = 0; ends < 2; ++ends) {
     for (int32_t width : {0, 1, 1000, 1999}) {
       SCOPED_TRACE(width);
-      round_ends = ends;
+      test_round_ends = ends;
       page_clear();
-      EXPECT_EQ(world_line(100500, 100500, 500500, 100500, width, 1), 1);
+      EXPECT_EQ(world_line(100500, 100500, 500500, 100500, width, 1, test_round_ends), 1);
       EXPECT_EQ(area_count(), 401);
       page_clear();
       // A shallow slope: one pixel in every column.
-      EXPECT_EQ(world_line(100500, 100500, 500500, 250500, width, 1), 1);
+      EXPECT_EQ(world_line(100500, 100500, 500500, 250500, width, 1, test_round_ends), 1);
       EXPECT_EQ(area_count(), 401);
       for (int x = 100; x <= 500; ++x) {
         int n = 0;
@@ -193,9 +193,9 @@ TEST_F(Shapes, ThickLinesCoverTheirCapsuleOrBand) {
   for (const Case& c : cases) {
     for (int ends = 0; ends < 2; ++ends) {
       SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " round " + std::to_string(ends));
-      round_ends = ends;
+      test_round_ends = ends;
       page_clear();
-      EXPECT_EQ(world_line(c.x1, c.y1, c.x2, c.y2, c.width, 1), 1);
+      EXPECT_EQ(world_line(c.x1, c.y1, c.x2, c.y2, c.width, 1, test_round_ends), 1);
       double half = c.width / 2.0;
       double dx = c.x2 - c.x1, dy = c.y2 - c.y1, len = std::hypot(dx, dy);
       std::function<double(double, double)> shape;
@@ -216,31 +216,31 @@ TEST_F(Shapes, ThickLinesCoverTheirCapsuleOrBand) {
 }
 
 TEST_F(Shapes, ShortFlatStrokesHaveNoBody) {
-  round_ends = 0;
-  EXPECT_EQ(world_line(300500, 200500, 302500, 201500, 20000, 1), 1);
+  test_round_ends = 0;
+  EXPECT_EQ(world_line(300500, 200500, 302500, 201500, 20000, 1, test_round_ends), 1);
   EXPECT_EQ(page_count(), 0);
-  round_ends = 1;
-  EXPECT_EQ(world_line(300500, 200500, 302500, 201500, 20000, 1), 1);
+  test_round_ends = 1;
+  EXPECT_EQ(world_line(300500, 200500, 302500, 201500, 20000, 1, test_round_ends), 1);
   EXPECT_GT(page_count(), 300);
 }
 
 TEST_F(Shapes, LineJustOutsideTheWindowShowsItsEdge) {
   // The centre line is 10 pixels below the window, the pen 30 pixels wide.
-  round_ends = 0;
-  EXPECT_EQ(world_line(100000, -10000, 500000, -10000, 30000, 1), 1);
+  test_round_ends = 0;
+  EXPECT_EQ(world_line(100000, -10000, 500000, -10000, 30000, 1, test_round_ends), 1);
   for (int y = 0; y < 6; ++y) EXPECT_TRUE(gfx_get_pixel(300, y)) << y;
   EXPECT_FALSE(gfx_get_pixel(300, 6));
-  EXPECT_EQ(world_line(100000, -15001, 500000, -15001, 30000, 1), 0);
+  EXPECT_EQ(world_line(100000, -15001, 500000, -15001, 30000, 1, test_round_ends), 0);
   EXPECT_EQ(outside_area_count(), 0);
 }
 
 TEST_F(Shapes, OutlinedThickLinesFollowTheirEdge) {
   for (int ends = 0; ends < 2; ++ends) {
     SCOPED_TRACE(ends);
-    round_ends = ends;
+    test_round_ends = ends;
     page_clear();
     const double x1 = 150500, y1 = 120500, x2 = 450500, y2 = 280500, half = 30000;
-    EXPECT_EQ(world_line(150500, 120500, 450500, 280500, 60000, 0), 1);
+    EXPECT_EQ(world_line(150500, 120500, 450500, 280500, 60000, 0, test_round_ends), 1);
     double len = std::hypot(x2 - x1, y2 - y1);
     double nx = -(y2 - y1) / len * half, ny = (x2 - x1) / len * half;
     const double xs[4] = {x1 + nx, x1 - nx, x2 - nx, x2 + nx};
@@ -270,9 +270,9 @@ TEST_F(Shapes, HorizontalLineTwoRowsHighOnCga) {
   view_state.view_cy = 200000;
   view_apply();
   // Three pixels wide across, 0.9 rows high: the y radius is 0.
-  round_ends = 1;
+  test_round_ends = 1;
   int y = world_to_screen_y(200000);
-  EXPECT_EQ(world_line(200000, 200000, 400000, 200000, 2200, 1), 1);
+  EXPECT_EQ(world_line(200000, 200000, 400000, 200000, 2200, 1, test_round_ends), 1);
   for (int row = 0; row < 190; ++row) {
     bool set = gfx_get_pixel(300, row) != 0;
     EXPECT_EQ(set, row == y || row == y - 1) << row;
@@ -280,12 +280,12 @@ TEST_F(Shapes, HorizontalLineTwoRowsHighOnCga) {
 }
 
 TEST_F(Shapes, WidthCacheFollowsTheWindow) {
-  round_ends = 0;
-  world_line(100000, 200500, 500000, 200500, 20000, 1);
+  test_round_ends = 0;
+  world_line(100000, 200500, 500000, 200500, 20000, 1, test_round_ends);
   long thin = area_count();
   world_window_set(0, 0, 300000, 200000, 0);  // twice the pixels per unit
   page_clear();
-  world_line(100000, 100250, 200000, 100250, 20000, 1);
+  world_line(100000, 100250, 200000, 100250, 20000, 1, test_round_ends);
   long thick = area_count();
   EXPECT_EQ(thin, 401L * 21);
   EXPECT_EQ(thick, 201L * 41);
@@ -404,10 +404,10 @@ TEST_F(Shapes, DotGridStopsAtTheFarCorner) {
 
 TEST_F(Shapes, FlippedWindowMirrorsEveryShape) {
   auto draw = [] {
-    round_ends = 1;
+    test_round_ends = 1;
     world_ellipse(150500, 120500, 60000, 40000, 1);
-    world_line(50500, 300500, 550500, 350500, 14000, 1);
-    world_line(50500, 30500, 350500, 60500, 14000, 0);
+    world_line(50500, 300500, 550500, 350500, 14000, 1, test_round_ends);
+    world_line(50500, 30500, 350500, 60500, 14000, 0, test_round_ends);
     world_rect(400000, 50000, 580000, 150000, 1);
     world_octagon(450500, 250500, 50000, 0);
     world_rect_stroke(250500, 150500, 330500, 260500, 10000, 4000, 1);

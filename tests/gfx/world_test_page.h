@@ -18,8 +18,13 @@
 #include "gfx/world_window.h"
 #include "platform/video.h"
 
+// The ends the tests draw their lines and arcs with (round when set); clear
+// on every new page.
+inline int test_round_ends = 0;
+
 // A page of `type` with the drawing area area_w x area_h in force as the clip.
 inline void page_setup(int type, int area_w, int area_h) {
+  test_round_ends = 0;
   gfx_reset();
   display_force_type(type);
   display_compute_geometry();

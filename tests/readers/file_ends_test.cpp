@@ -13,33 +13,18 @@
 #include "data/layer_table.h"
 #include "readers/read_framework.h"
 #include "readers/read_input.h"
-#include "tests/readers/reader_fixture.h"
+#include "tests/readers/reader_case.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using lines = std::vector<std::string>;
-
-// 1 nm per digit: the numbers of the data are nanometres.
-plotter_definition nm() { return definition(2, 6, PDF_ZERO_LEADING, PDF_UNITS_MM); }
-
-struct Case {
-  const char* name;
-  int format;
-  std::string data;
-  lines dump;
-  lines messages = {};
-};
-
-class FileEndsTest : public ReaderTest {
+class FileEndsTest : public ReaderCaseTest {
  protected:
   void TearDown() override {
     drill_rack_reset();
     ReaderTest::TearDown();
   }
-  void run(const Case& c) {
-    SCOPED_TRACE(c.name);
-    release_layer_storage(0);
+  void prepare(const reader_case& c) override {
     bool nc = c.format == FORMAT_DRILL || c.format == FORMAT_ROUT;
     layer_table[0].aperture_set = nc ? RACK_SET : 0;
     if (nc) {
@@ -47,65 +32,119 @@ class FileEndsTest : public ReaderTest {
     } else {
       install_list(0, {{10, APT_ROUND, 100000}, {11, APT_DRAW, 50000}});
     }
-    message_capture capture;
-    EXPECT_EQ(read(c.data, nm(), 0, c.format), 1);
-    EXPECT_EQ(dump(), c.dump);
-    EXPECT_EQ(texts(capture), c.messages);
-    EXPECT_TRUE(capture.questions().empty());
   }
 };
 
 TEST_F(FileEndsTest, TheLastBlockWithoutItsEndCharacterIsRead) {
-  const Case cases[] = {
-      {"drill: the last hole has no line feed", FORMAT_DRILL, "T1\nX1Y1\nX2Y2",
+  const reader_case cases[] = {
+      {"drill: the last hole has no line feed",
+       "T1\nX1Y1\nX2Y2",
+       FORMAT_DRILL,
+       nm(),
        {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
-      {"drill: a tool and a hole on the unended line", FORMAT_DRILL, "T1\nX1Y1\nT2X3Y3",
+      {"drill: a tool and a hole on the unended line",
+       "T1\nX1Y1\nT2X3Y3",
+       FORMAT_DRILL,
+       nm(),
        {"L1 pad 00 0 1 1", "L1 pad 00 1 3 3"}},
-      {"rout: the last path has no line feed", FORMAT_ROUT, "T1\nG01X0Y0\nX100Y0",
+      {"rout: the last path has no line feed",
+       "T1\nG01X0Y0\nX100Y0",
+       FORMAT_ROUT,
+       nm(),
        {"L1 trace 00 0 0 0 100 0"}},
-      {"Quest: the last flash has no line feed", FORMAT_QUEST, "S1X1Y1\nS1X2Y2",
+      {"Quest: the last flash has no line feed",
+       "S1X1Y1\nS1X2Y2",
+       FORMAT_QUEST,
+       nm(),
        {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
-      {"Gerber: the last flash has no star", FORMAT_GERBER, "D10*X1Y1D03*X2Y2D03",
+      {"Gerber: the last flash has no star",
+       "D10*X1Y1D03*X2Y2D03",
+       FORMAT_GERBER,
+       nm(),
        {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
-      {"Gerber: the last draw has no star", FORMAT_GERBER, "D11*X0Y0D02*X5Y0D01",
+      {"Gerber: the last draw has no star",
+       "D11*X0Y0D02*X5Y0D01",
+       FORMAT_GERBER,
+       nm(),
        {"L1 trace 00 1 0 0 5 0"}},
-      {"Gerber: a last block that only moves stores nothing", FORMAT_GERBER,
-       "D10*X1Y1D03*X9Y9D02", {"L1 pad 00 0 1 1"}},
-      {"Gerber: blanks and line feeds after the last star change nothing", FORMAT_GERBER,
-       "D10*X1Y1D03*\n \n", {"L1 pad 00 0 1 1"}},
-      {"drill: an ended last line is not drilled twice", FORMAT_DRILL, "T1\nX1Y1\n",
+      {"Gerber: a last block that only moves stores nothing",
+       "D10*X1Y1D03*X9Y9D02",
+       FORMAT_GERBER,
+       nm(),
+       {"L1 pad 00 0 1 1"}},
+      {"Gerber: blanks and line feeds after the last star change nothing",
+       "D10*X1Y1D03*\n \n",
+       FORMAT_GERBER,
+       nm(),
+       {"L1 pad 00 0 1 1"}},
+      {"drill: an ended last line is not drilled twice",
+       "T1\nX1Y1\n",
+       FORMAT_DRILL,
+       nm(),
        {"L1 pad 00 0 1 1"}},
       // The message names the block the unended one is.
-      {"the unended block has its block number", FORMAT_DRILL, "T1\nX1Y1\nG99X2Y2",
-       {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}, {"L1.GBR block 3: G99X2Y2 - ignoring code G99"}},
+      {"the unended block has its block number",
+       "T1\nX1Y1\nG99X2Y2",
+       FORMAT_DRILL,
+       nm(),
+       {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"},
+       {"L1.GBR block 3: G99X2Y2 - ignoring code G99"}},
   };
-  for (const Case& c : cases) run(c);
+  for (const reader_case& c : cases) run(c);
 }
 
 TEST_F(FileEndsTest, EveryKindOfLineEndEndsALine) {
-  const Case cases[] = {
-      {"drill, LF", FORMAT_DRILL, "T1\nX1Y1\nX2Y2\n", {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
-      {"drill, CR LF", FORMAT_DRILL, "T1\r\nX1Y1\r\nX2Y2\r\n",
+  const reader_case cases[] = {
+      {"drill, LF", "T1\nX1Y1\nX2Y2\n", FORMAT_DRILL, nm(), {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
+      {"drill, CR LF",
+       "T1\r\nX1Y1\r\nX2Y2\r\n",
+       FORMAT_DRILL,
+       nm(),
        {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
-      {"drill, CR alone", FORMAT_DRILL, "T1\rX1Y1\rX2Y2\r", {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
-      {"drill, CR alone and no end at the end", FORMAT_DRILL, "T1\rX1Y1\rX2Y2",
+      {"drill, CR alone",
+       "T1\rX1Y1\rX2Y2\r",
+       FORMAT_DRILL,
+       nm(),
        {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
-      {"rout, CR alone", FORMAT_ROUT, "T1\rG01X0Y0\rX100Y0\rM16\rX5Y5\r",
+      {"drill, CR alone and no end at the end",
+       "T1\rX1Y1\rX2Y2",
+       FORMAT_DRILL,
+       nm(),
+       {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
+      {"rout, CR alone",
+       "T1\rG01X0Y0\rX100Y0\rM16\rX5Y5\r",
+       FORMAT_ROUT,
+       nm(),
        {"L1 trace 00 0 0 0 100 0"}},
-      {"Quest, CR alone", FORMAT_QUEST, "S1X1Y1\rS1X2Y2\r", {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
+      {"Quest, CR alone",
+       "S1X1Y1\rS1X2Y2\r",
+       FORMAT_QUEST,
+       nm(),
+       {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
       // CR LF is one line end: the blocks are numbered as with LF alone
       // (the CR reads as a blank).
-      {"CR LF counts one block per line", FORMAT_DRILL, "T1\r\nX1Y1\r\nG99\r\n",
-       {"L1 pad 00 0 1 1"}, {"L1.GBR block 3: G99  - ignoring code G99"}},
-      {"CR alone counts one block per line", FORMAT_DRILL, "T1\rX1Y1\rG99\r", {"L1 pad 00 0 1 1"},
+      {"CR LF counts one block per line",
+       "T1\r\nX1Y1\r\nG99\r\n",
+       FORMAT_DRILL,
+       nm(),
+       {"L1 pad 00 0 1 1"},
+       {"L1.GBR block 3: G99  - ignoring code G99"}},
+      {"CR alone counts one block per line",
+       "T1\rX1Y1\rG99\r",
+       FORMAT_DRILL,
+       nm(),
+       {"L1 pad 00 0 1 1"},
        {"L1.GBR block 3: G99 - ignoring code G99"}},
       // A header line skipped by M47 ends at a lone CR too.
-      {"M47 skips to a lone CR", FORMAT_DRILL, "M47 header\rT1\rX1Y1\r", {"L1 pad 00 0 1 1"}},
+      {"M47 skips to a lone CR", "M47 header\rT1\rX1Y1\r", FORMAT_DRILL, nm(), {"L1 pad 00 0 1 1"}},
       // In Gerber data line ends end no block, whichever they are.
-      {"Gerber, CR alone", FORMAT_GERBER, "D10*\rX1Y1D03*\rX2Y2\rD03*\r",
+      {"Gerber, CR alone",
+       "D10*\rX1Y1D03*\rX2Y2\rD03*\r",
+       FORMAT_GERBER,
+       nm(),
        {"L1 pad 00 0 1 1", "L1 pad 00 0 2 2"}},
   };
-  for (const Case& c : cases) run(c);
+  for (const reader_case& c : cases) run(c);
 }
 
 // A drill file of old Macintosh exports, large enough for a carriage return

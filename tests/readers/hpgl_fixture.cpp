@@ -1,3 +1,5 @@
+// The HPGL reader fixture: the readers' fixture with the HPGL state cleared, a pen list and program
+// texts read.
 #include "tests/readers/hpgl_fixture.h"
 
 #include "data/aperture_records.h"

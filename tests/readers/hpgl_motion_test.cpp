@@ -27,18 +27,18 @@ void hook_draw(int32_t x, int32_t y) {
 
 TEST_F(HpglTest, OutputModeHandsThePointsOnUnscaledAndStoresNothing) {
   calls.clear();
-  hpgl.layer = 0;
+  hpgl_state.layer = 0;
   hpgl_defaults(1);
   set_user_scale(0, 1, 0, 1);    // a scale ...
   set_input_window(0, 0, 1, 1);  // ... a window ...
-  hpgl.line_type = 2;            // ... and a line type play no part
+  hpgl_state.line_type = 2;      // ... and a line type play no part
   const hpgl_output_hooks hooks{hook_move, hook_draw};
   hpgl_output_set_hook(&hooks);
   EXPECT_EQ(hpgl_output_hook_is_set(), 1);
   hpgl_move(10.7, -3.2);
   pen_down();
   hpgl_move(20.9, -0.5);
-  hpgl.absolute = 0;
+  hpgl_state.absolute = 0;
   hpgl_move(1000, 1000);
   pen_up();
   hpgl_output_set_hook(nullptr);
@@ -50,7 +50,7 @@ TEST_F(HpglTest, OutputModeHandsThePointsOnUnscaledAndStoresNothing) {
 TEST_F(HpglTest, OutputModeDrawsArcsAsChords) {
   calls.clear();
   hpgl_settings.hpgl_ignore_chord = 1;
-  hpgl.layer = 0;
+  hpgl_state.layer = 0;
   hpgl_defaults(1);
   const hpgl_output_hooks hooks{hook_move, hook_draw};
   hpgl_output_set_hook(&hooks);
@@ -85,11 +85,11 @@ TEST(HpglPlotters, RowTexts) {
 
 TEST(HpglPlotters, RowImage) {
   uint8_t image[PLOTTER_ROW_BYTES];
-  encode_plotter_row(plotter_table[41], image);
+  encode_plotter_row(hpgl_plotter_table[41], image);
   const uint8_t expected[PLOTTER_ROW_BYTES] = {5,    1,    8,    0,    0x4C, 0xC3,
                                                0xB8, 0xD4, 0xB4, 0x3C, 0x48, 0x2B};
   EXPECT_EQ(std::memcmp(image, expected, sizeof image), 0);
-  EXPECT_EQ(&plotter_row_at(200), &plotter_table[0]);
+  EXPECT_EQ(&plotter_row_at(200), &hpgl_plotter_table[0]);
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ class HpglOracle : public HpglTest {
     std::string window;
     double shift_x = 0, shift_y = 0;
     if (p1p2_row >= 0) {
-      const plotter_row& row = plotter_table[p1p2_row];
+      const plotter_row& row = hpgl_plotter_table[p1p2_row];
       // hp2xx's -H sets the Y extent and -W the X extent of its window.
       window =
           " -H " + std::to_string(row.p2y - row.p1y) + " -W " + std::to_string(row.p2x - row.p1x);

@@ -1,3 +1,4 @@
+// HPGL drawing test helper: a program read into layer 1 and its traces given back as strokes.
 #include "tests/readers/hpgl_polygon_strokes.h"
 
 #include <unistd.h>

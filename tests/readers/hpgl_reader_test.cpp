@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "aper/round.h"
+#include "core/round.h"
 #include "readers/hpgl_settings.h"
 #include "tests/readers/hpgl_fixture.h"
 

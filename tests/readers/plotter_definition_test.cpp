@@ -1,3 +1,4 @@
+// Tests of plotter definitions: the .PDF versions, bad files, digit counts, scales and saving.
 #include "data/plotter_definition.h"
 
 #include <gtest/gtest.h>

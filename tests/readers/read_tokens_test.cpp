@@ -58,19 +58,19 @@ TEST_F(TokenTest, NumbersAndTrailingZeros) {
     open(std::string(c.text) + "X");
     token_setup(0, c.trailing, c.total);
     EXPECT_EQ(next_token(), TOKEN_NUMBER);
-    EXPECT_EQ(token.value, c.value);
-    EXPECT_EQ(token.trailing_factor, c.factor);
-    EXPECT_EQ(token.digits, c.digits);
-    EXPECT_EQ(token.decimal, c.decimal);
+    EXPECT_EQ(token_state.value, c.value);
+    EXPECT_EQ(token_state.trailing_factor, c.factor);
+    EXPECT_EQ(token_state.digits, c.digits);
+    EXPECT_EQ(token_state.decimal, c.decimal);
     EXPECT_EQ(next_token(), 'X');  // the character after the number is read again
     EXPECT_EQ(next_token(), TOKEN_END);
   }
   open("-0.25");
   next_token();
-  EXPECT_DOUBLE_EQ(token.decimal_value, -0.25);
+  EXPECT_DOUBLE_EQ(token_state.decimal_value, -0.25);
   open("1.2.3");
   next_token();
-  EXPECT_DOUBLE_EQ(token.decimal_value, 1.2);
+  EXPECT_DOUBLE_EQ(token_state.decimal_value, 1.2);
 }
 
 TEST_F(TokenTest, MagtapeSkipsBlanksAndLineFeeds) {
@@ -78,14 +78,14 @@ TEST_F(TokenTest, MagtapeSkipsBlanksAndLineFeeds) {
   token_setup(1, 0, 5);
   EXPECT_EQ(next_token(), 'X');
   EXPECT_EQ(next_token(), TOKEN_NUMBER);
-  EXPECT_EQ(token.value, 123);
+  EXPECT_EQ(token_state.value, 123);
   EXPECT_EQ(next_token(), 'Y');
   open("X 1 2\n");
   token_setup(0, 0, 5);
   EXPECT_EQ(next_token(), 'X');
   EXPECT_EQ(next_token(), ' ');
   EXPECT_EQ(next_token(), TOKEN_NUMBER);
-  EXPECT_EQ(token.value, 1);
+  EXPECT_EQ(token_state.value, 1);
   EXPECT_EQ(next_token(), ' ');
   EXPECT_EQ(next_token(), TOKEN_NUMBER);
   EXPECT_EQ(next_token(), '\n');
@@ -110,7 +110,7 @@ TEST_F(TokenTest, HugeNumbersSaturate) {
   open("99999999999999999999999");
   token_setup(0, 0, 5);
   EXPECT_EQ(next_token(), TOKEN_NUMBER);
-  EXPECT_EQ(token.value, TOKEN_VALUE_LIMIT);
+  EXPECT_EQ(token_state.value, TOKEN_VALUE_LIMIT);
   EXPECT_EQ(token_int(), INT32_MAX);
 }
 

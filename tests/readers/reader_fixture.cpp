@@ -1,58 +1,26 @@
+// The readers' fixture: a clean data model and reading state per test, data files written and read,
+// records dumped.
 #include "tests/readers/reader_fixture.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "core/block_store.h"
+#include "core/messages.h"
 #include "data/aperture_list.h"
 #include "data/aperture_records.h"
-#include "data/drill_rack.h"
 #include "data/aperture_sets.h"
+#include "data/drill_rack.h"
 #include "data/far_table.h"
 #include "data/heap.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
+#include "data/record_walk.h"
 #include "platform/ems.h"
 #include "platform/memory.h"
 #include "readers/read_framework.h"
-#include "core/block_store.h"
-#include "core/messages.h"
 #include "tests/support/test_services.h"
-
-namespace {
-
-void dump_chain(std::vector<std::string>& out, int layer, int kind) {
-  block_ref ref = layer_table[layer].first_block[kind];
-  char line[200];
-  while (!block_is_null(ref)) {
-    auto* b = static_cast<const uint8_t*>(block_map(&ref, 0));
-    int n = block_count(b);
-    for (int i = 0; i < n; ++i) {
-      const uint8_t* r = block_record(b, kind, i);
-      if (kind == KIND_PADS) {
-        pad_record p = decode_pad(r);
-        std::snprintf(line, sizeof line, "L%d pad %02X %d %d %d", layer + 1, p.flags, p.aperture,
-                      p.x, p.y);
-      } else if (is_arc_second_half(r)) {
-        continue;
-      } else if (is_arc_first_half(r)) {
-        trace_record s = decode_trace(r);
-        trace_record e = decode_trace(block_record(b, kind, i + 1));
-        std::snprintf(line, sizeof line, "L%d arc %02X %d %d %d %d %d %d %d %s", layer + 1,
-                      s.flags, s.aperture, s.x1, e.y1, s.x2, s.y2, e.x2, e.y2,
-                      e.aperture ? "cw" : "ccw");
-      } else {
-        trace_record t = decode_trace(r);
-        std::snprintf(line, sizeof line, "L%d trace %02X %d %d %d %d %d", layer + 1, t.flags,
-                      t.aperture, t.x1, t.y1, t.x2, t.y2);
-      }
-      out.emplace_back(line);
-    }
-    ref = block_next(b);
-  }
-}
-
-}  // namespace
 
 plotter_definition definition(int whole, int precision, int zero, int units) {
   plotter_definition d;
@@ -131,10 +99,7 @@ int ReaderTest::read(const std::string& data, plotter_definition pdf, int layer,
 
 std::vector<std::string> ReaderTest::dump() const {
   std::vector<std::string> out;
-  for (int l = 0; l < LAYER_COUNT; ++l) {
-    dump_chain(out, l, KIND_TRACES);
-    dump_chain(out, l, KIND_PADS);
-  }
+  dump_stored_records([&](const char* line) { out.emplace_back(line); });
   return out;
 }
 

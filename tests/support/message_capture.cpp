@@ -1,3 +1,4 @@
+// The message capture: every message kept, questions answered from a script.
 #include "tests/support/message_capture.h"
 
 #include "core/messages.h"

@@ -1,3 +1,4 @@
+// Running one of the programs as a process and capturing what it says.
 #include "tests/support/run_program.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// A fresh temporary directory per test, removed with its contents.
 #include "tests/support/temp_dir.h"
 
 #include <cstdlib>

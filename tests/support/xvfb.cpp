@@ -1,3 +1,4 @@
+// The private X server for the window presenter's tests, and the environment put back after them.
 #include "tests/support/xvfb.h"
 
 #include <poll.h>

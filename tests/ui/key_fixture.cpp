@@ -1,3 +1,4 @@
+// The key reader fixture: every module it uses back to its start, headless, with the mouse found.
 #include "tests/ui/key_fixture.h"
 
 #include "tests/support/test_services.h"

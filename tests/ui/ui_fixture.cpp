@@ -1,3 +1,4 @@
+// The screen toolkit fixture: a clean screen, keyboard, speaker, block store and toolkit per test.
 #include "tests/ui/ui_fixture.h"
 
 #include <fstream>

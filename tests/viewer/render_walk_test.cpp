@@ -8,6 +8,7 @@
 
 #include "data/aperture_records.h"
 #include "data/layer_store.h"
+#include "data/record_walk.h"
 #include "data/records.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -49,8 +50,8 @@ TEST_F(Walk, RedrawClearsTheAreaAndOutlinesTheBed) {
   expect_outlined({box(20 * M, 20 * M, 60 * M, 50 * M)});
   EXPECT_EQ(pixels_of(8) + pixels_of(0), static_cast<long>(p.width) * p.height);
   EXPECT_GT(pixels_of(8), 0);
-  EXPECT_EQ(script.panels_forgotten, 1);
-  EXPECT_EQ(script.overlays_shown, 1);
+  EXPECT_EQ(viewer_script.panels_forgotten, 1);
+  EXPECT_EQ(viewer_script.overlays_shown, 1);
 }
 
 TEST_F(Walk, LayerOneIsDrawnLastAndOffsetsMoveLayers) {
@@ -81,20 +82,21 @@ TEST_F(Walk, BlocksOutsideTheWindowAreNotVisited) {
   const int n = 3 * PADS_PER_BLOCK;
   for (int i = 0; i < n; ++i) pad(0, 200 + (i % 50), 200 + (i / 50), 0);
   int blocks = 0;
-  for (block_ref ref = layer_table[0].first_block[KIND_PADS]; !block_is_null(ref);) {
-    auto* b = static_cast<uint8_t*>(block_map(&ref, 1));
-    for (int i = 0; i < block_count(b); ++i) {
-      uint8_t* r = block_record(b, KIND_PADS, i);
-      put_i32(r + REC_X1, mm(40));
-      put_i32(r + REC_Y1, mm(34));
-    }
-    ref = block_next(b);
-    ++blocks;
-  }
+  walk_record_blocks(
+      0, KIND_PADS,
+      [&](const block_ref&, uint8_t* b) {
+        for (int i = 0; i < block_count(b); ++i) {
+          uint8_t* r = block_record(b, KIND_PADS, i);
+          put_i32(r + REC_X1, mm(40));
+          put_i32(r + REC_Y1, mm(34));
+        }
+        ++blocks;
+      },
+      1);
   ASSERT_EQ(blocks, 3);
   redraw_view();
   EXPECT_EQ(area_count(), 0);
-  EXPECT_EQ(script.polls, blocks);
+  EXPECT_EQ(viewer_script.polls, blocks);
   EXPECT_EQ(redraw_state.halt_requested, 0);
 }
 
@@ -104,7 +106,7 @@ TEST_F(Walk, OnePollPerThirtyTwoRecordsAtFullSpeed) {
   redraw_view();
   EXPECT_EQ(pads_drawn(100), 100);
   // Polled when 96, 64, 32 and 0 records of the block are left.
-  EXPECT_EQ(script.polls, 4);
+  EXPECT_EQ(viewer_script.polls, 4);
 }
 
 TEST_F(Walk, SlowdownPollsAfterEveryItemAndABreakAmongThemHalts) {
@@ -112,16 +114,17 @@ TEST_F(Walk, SlowdownPollsAfterEveryItemAndABreakAmongThemHalts) {
   grid_of_pads(0, 10);
   draw_settings.slowdown = 5;
   redraw_view();
-  EXPECT_EQ(script.polls, 10 * 5 + 1);
-  EXPECT_EQ(script.statuses, std::vector<std::string>{"slowdown = 5 ({Ctrl Break} halts drawing)"});
+  EXPECT_EQ(viewer_script.polls, 10 * 5 + 1);
+  EXPECT_EQ(viewer_script.statuses,
+            std::vector<std::string>{"slowdown = 5 ({Ctrl Break} halts drawing)"});
 
-  script = screen_script{};
-  script.break_at_poll = 23;  // during the five polls after the fifth pad
+  viewer_script = viewer_screen_script{};
+  viewer_script.break_at_poll = 23;  // during the five polls after the fifth pad
   redraw_state.wait_mode = 1;
   redraw_view();
   EXPECT_EQ(redraw_state.halt_requested, 1);
   EXPECT_EQ(pads_drawn(10), 5);
-  EXPECT_EQ(script.polls, 23);
+  EXPECT_EQ(viewer_script.polls, 23);
   EXPECT_EQ(redraw_state.wait_mode, 0);
 }
 
@@ -168,7 +171,7 @@ TEST_F(Walk, LabelsAreWrittenOverThePicture) {
   redraw_state.label_mode = 1;
   redraw_view();
   EXPECT_EQ(redraw_state.label_mode, 0);
-  EXPECT_EQ(script.cursor_hidden, 1);
+  EXPECT_EQ(viewer_script.cursor_hidden, 1);
 
   // What the labels must look like: the same texts written on the picture.
   std::vector<uint8_t> after(video_page().pixels, video_page().pixels + 640 * 480);
@@ -205,15 +208,15 @@ TEST_F(Walk, WaitModePausesBetweenLayersButNotAfterTheLast) {
   pad(0, 20, 20, 1);
   pad(1, 40, 20, 1);
   pad(4, 60, 20, 1);
-  script.keys = {'l', KEY_F10, ' ', 'X'};
+  viewer_script.keys = {'l', KEY_F10, ' ', 'X'};
   redraw_state.wait_mode = 1;
   redraw_view();
   const std::string halts = "{Ctrl Break} halts drawing";
   const std::string prompt = "{> press any key to continue <} ({L} labels this layer, {F10} lists apertures)";
-  EXPECT_EQ(script.statuses, (std::vector<std::string>{halts, prompt, prompt, prompt, halts, prompt,
-                                                        halts}));
-  EXPECT_EQ(script.listed_sets, std::vector<int>{0});
-  EXPECT_TRUE(script.keys.empty());
+  EXPECT_EQ(viewer_script.statuses,
+            (std::vector<std::string>{halts, prompt, prompt, prompt, halts, prompt, halts}));
+  EXPECT_EQ(viewer_script.listed_sets, std::vector<int>{0});
+  EXPECT_TRUE(viewer_script.keys.empty());
   EXPECT_EQ(redraw_state.wait_mode, 0);
   // "L" wrote the labels of layer 5 only: writing them again changes
   // nothing, while the label of layer 2 is not there.

@@ -1,8 +1,12 @@
+// The rendering fixture: a clean data model and headless page per test, lists, racks and records
+// built in the test.
 #include "tests/viewer/viewer_fixture.h"
 
+#include "core/block_store.h"
+#include "core/messages.h"
 #include "data/aperture_margin.h"
-#include "data/custom_aperture.h"
 #include "data/aperture_sets.h"
+#include "data/custom_aperture.h"
 #include "data/far_table.h"
 #include "data/heap.h"
 #include "data/layer_store.h"
@@ -11,13 +15,12 @@
 #include "gfx/world_window.h"
 #include "platform/video.h"
 #include "tests/gfx/world_test_page.h"
-#include "core/block_store.h"
-#include "core/messages.h"
+#include "tests/support/set_images.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 #include "tests/support/test_services.h"
 
-screen_script script;
+viewer_screen_script viewer_script;
 
 aperture_entry entry_of(int type, double x_mm, double y_mm) {
   aperture_entry e;
@@ -31,7 +34,7 @@ void ViewerTest::SetUp() {
   reset_all();
   install_test_services();
   messages_.attach();
-  script = screen_script{};
+  viewer_script = viewer_screen_script{};
   page();
 }
 
@@ -60,25 +63,15 @@ void ViewerTest::window_mm(double x1, double y1, double x2, double y2) {
 }
 
 uint8_t* ViewerTest::list(int set, const std::vector<aperture_entry>& entries) {
-  std::vector<uint8_t> image(aperture_list_bytes(static_cast<int>(entries.size())));
-  encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(entries.size()), 1, 0},
-                    image.data());
-  for (size_t p = 0; p < entries.size(); ++p)
-    encode_aperture_entry(entries[p], aperture_entry_at(image.data(), static_cast<int>(p)));
-  images_.push_back(std::move(image));
+  images_.push_back(list_image(entries));
   aperture_set_install(set, images_.back().data());
   return images_.back().data();
 }
 
 uint8_t* ViewerTest::rack(const std::vector<double>& diameters_mm) {
-  std::vector<uint8_t> image(rack_bytes(static_cast<int>(diameters_mm.size())));
-  encode_set_header({RACK_VERSION, static_cast<int16_t>(diameters_mm.size()), 1, 0}, image.data());
-  for (size_t p = 0; p < diameters_mm.size(); ++p) {
-    rack_entry e;
-    e.diameter = mm(diameters_mm[p]);
-    encode_rack_entry(e, rack_entry_at(image.data(), static_cast<int>(p)));
-  }
-  images_.push_back(std::move(image));
+  std::vector<int32_t> diameters;
+  for (double d : diameters_mm) diameters.push_back(mm(d));
+  images_.push_back(rack_image(diameters));
   aperture_set_install(RACK_SET, images_.back().data());
   return images_.back().data();
 }
@@ -109,22 +102,24 @@ void ViewerTest::arc(int layer, double cx, double cy, double sx, double sy, doub
 
 void ViewerTest::scripted_screen() {
   redraw_screen s{};
-  s.status = [](const char* text) { script.statuses.emplace_back(text); };
+  s.status = [](const char* text) { viewer_script.statuses.emplace_back(text); };
   s.wait_key = []() {
-    if (script.keys.empty()) return 27;
-    int k = script.keys.front();
-    script.keys.erase(script.keys.begin());
+    if (viewer_script.keys.empty()) return 27;
+    int k = viewer_script.keys.front();
+    viewer_script.keys.erase(viewer_script.keys.begin());
     return k;
   };
-  s.list_apertures = [](int set) { script.listed_sets.push_back(set); };
+  s.list_apertures = [](int set) { viewer_script.listed_sets.push_back(set); };
   s.break_pending = []() {
-    ++script.polls;
-    if (script.on_poll) script.on_poll(script.polls);
-    return (script.break_at_poll > 0 && script.polls >= script.break_at_poll) ? 1 : 0;
+    ++viewer_script.polls;
+    if (viewer_script.on_poll) viewer_script.on_poll(viewer_script.polls);
+    return (viewer_script.break_at_poll > 0 && viewer_script.polls >= viewer_script.break_at_poll)
+               ? 1
+               : 0;
   };
-  s.panels_forget = []() { ++script.panels_forgotten; };
-  s.cursor_hide = []() { ++script.cursor_hidden; };
-  s.overlays_show = []() { ++script.overlays_shown; };
+  s.panels_forget = []() { ++viewer_script.panels_forgotten; };
+  s.cursor_hide = []() { ++viewer_script.cursor_hidden; };
+  s.overlays_show = []() { ++viewer_script.overlays_shown; };
   redraw_screen_set_hook(&s);
 }
 

@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/round.h"
 #include "data/aperture_records.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
 
-inline int32_t mm(double v) { return static_cast<int32_t>(v * 1000000.0 + (v < 0 ? -0.5 : 0.5)); }
+inline int32_t mm(double v) { return round_to_long(v * 1000000.0); }
 
 aperture_entry entry_of(int type, double x_mm, double y_mm = 0);
 
 // What the scripted screen saw and does.
-struct screen_script {
+struct viewer_screen_script {
   std::vector<std::string> statuses;
   std::vector<int> keys;             // answers of wait_key, in order (then Esc)
   std::vector<int> listed_sets;      // list_apertures calls
@@ -31,7 +32,7 @@ struct screen_script {
   int cursor_hidden = 0;
   int panels_forgotten = 0;
 };
-extern screen_script script;
+extern viewer_screen_script viewer_script;
 
 class ViewerTest : public testing::Test {
  protected:
