@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
       failed = true;
     }
   }
+  if (!run_edit_jobs(options.edits)) failed = true;
   if (!run_output_jobs(options.outputs)) failed = true;
   if (!write_dump()) failed = true;
   if (!write_picture()) failed = true;

@@ -40,6 +40,9 @@ void dump_chain(FILE* out, int layer, int kind) {
 
 int dump_records(FILE* out) {
   for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+    const layer_record& l = layer_table[layer];
+    if (l.offset_x != 0 || l.offset_y != 0)
+      std::fprintf(out, "L%d offset %d %d\n", layer + 1, l.offset_x, l.offset_y);
     dump_chain(out, layer, KIND_TRACES);
     dump_chain(out, layer, KIND_PADS);
   }
