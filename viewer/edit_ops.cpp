@@ -11,6 +11,7 @@
 #include "data/units.h"
 #include "viewer/edit_internal.h"
 #include "viewer/mark_items.h"
+#include "viewer/render_context.h"
 
 const edit_menu_row EDIT_MENU[EDIT_MENU_ROWS] = {
     {"Undo", "reverse previous action", 'U'},
@@ -36,9 +37,6 @@ bool edited_layer(int layer) {
 
 bool in_range(int64_t v) { return v >= -EDIT_COORDINATE_LIMIT && v <= EDIT_COORDINATE_LIMIT; }
 
-int32_t held(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The layer offsets (and the data drawn at them) stay within the limit.
 bool offset_fits(int layer, int64_t dx, int64_t dy) {
@@ -53,10 +51,10 @@ bool offset_fits(int layer, int64_t dx, int64_t dy) {
 }
 
 void move_box(world_box& b, int64_t dx, int64_t dy) {
-  b.x1 = held(b.x1 + dx);
-  b.x2 = held(b.x2 + dx);
-  b.y1 = held(b.y1 + dy);
-  b.y2 = held(b.y2 + dy);
+  b.x1 = add_clamped(b.x1, dx);
+  b.x2 = add_clamped(b.x2, dx);
+  b.y1 = add_clamped(b.y1, dy);
+  b.y2 = add_clamped(b.y2, dy);
 }
 
 }  // namespace
@@ -132,8 +130,8 @@ int shift_layers(int32_t dx, int32_t dy) {
   }
   edit_state_record& s = edit_state;
   if (s.nearest_valid) {
-    s.nearest_x = held(int64_t{s.nearest_x} + dx);
-    s.nearest_y = held(int64_t{s.nearest_y} + dy);
+    s.nearest_x = add_clamped(s.nearest_x, dx);
+    s.nearest_y = add_clamped(s.nearest_y, dy);
   }
   s.saved_marked = s.marked_window;
   edit_discard_captures();
@@ -194,7 +192,7 @@ int32_t snap_to_grid(int32_t value, int axis, int enabled, const edit_grid& grid
   } else {
     v -= g + r;
   }
-  return held(v);
+  return add_clamped(v, 0);
 }
 
 void edit_default_centre(int32_t cursor_x, int32_t cursor_y, int snap, const edit_grid& grid,

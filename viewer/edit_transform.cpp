@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "viewer/edit_internal.h"
 #include "viewer/edit_ops.h"
+#include "viewer/render_context.h"
 
 namespace {
 
@@ -30,9 +31,6 @@ bool in_range(const point64& p) {
          p.y >= -EDIT_COORDINATE_LIMIT && p.y <= EDIT_COORDINATE_LIMIT;
 }
 
-int32_t held(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // One point map of an edit, in the coordinates of one layer.
 struct point_map {
@@ -180,7 +178,7 @@ void rewrite_layer(int layer, const point_map& m, bool r90, bool reverse_arcs) {
 
 world_box map_box(const world_box& b, const point_map& m) {
   const point64 a = m(b.x1, b.y1), c = m(b.x2, b.y2);
-  return {held(a.x), held(a.y), held(c.x), held(c.y)};
+  return {add_clamped(a.x, 0), add_clamped(a.y, 0), add_clamped(c.x, 0), add_clamped(c.y, 0)};
 }
 
 // The whole edit: every affected layer checked first, then rewritten.

@@ -2,9 +2,12 @@
 // again (the offset is negated again, 2 - choice gives the first rotation
 // back, a mirror is its own inverse). Marks and the edited byte are left as
 // they are.
+#include <cstdint>
+
 #include "core/messages.h"
 #include "viewer/edit_internal.h"
 #include "viewer/edit_ops.h"
+#include "viewer/render_context.h"
 
 int undo_edit() {
   edit_state_record& s = edit_state;
@@ -15,10 +18,10 @@ int undo_edit() {
     case EDIT_OFFSET: {
       const world_box window = s.marked_window;
       if (s.marked_present) {
-        s.marked_window.x1 -= s.last_offset_x;
-        s.marked_window.x2 -= s.last_offset_x;
-        s.marked_window.y1 -= s.last_offset_y;
-        s.marked_window.y2 -= s.last_offset_y;
+        s.marked_window = {add_clamped(window.x1, -int64_t{s.last_offset_x}),
+                           add_clamped(window.y1, -int64_t{s.last_offset_y}),
+                           add_clamped(window.x2, -int64_t{s.last_offset_x}),
+                           add_clamped(window.y2, -int64_t{s.last_offset_y})};
       }
       // The negated offset puts the layers back where they were, so it fits
       // unless something else moved them since.

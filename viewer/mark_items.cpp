@@ -13,6 +13,7 @@
 #include "data/records.h"
 #include "gfx/world_window.h"
 #include "viewer/item_apertures.h"
+#include "viewer/render_context.h"
 
 namespace {
 
@@ -210,18 +211,15 @@ void clear_node_flags(int layer, int bits) {
   }
 }
 
-int32_t held(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 
 query_area point_query(int32_t x, int32_t y) {
   query_area a;
   a.box = {x, y, x, y};
-  if (world_window.x_scale > 0) a.pixel_x = held(static_cast<int64_t>(1.0 / world_window.x_scale));
+  if (world_window.x_scale > 0) a.pixel_x = add_clamped(static_cast<int64_t>(1.0 / world_window.x_scale), 0);
   if (world_window.y_scale != 0)
-    a.pixel_y = held(static_cast<int64_t>(1.0 / std::fabs(world_window.y_scale)));
+    a.pixel_y = add_clamped(static_cast<int64_t>(1.0 / std::fabs(world_window.y_scale)), 0);
   return a;
 }
 
