@@ -23,9 +23,14 @@ int record_dump_line(int layer, int kind, const uint8_t* block, int index, char*
 }
 
 int write_record_dump(FILE* out) {
-  dump_stored_records([out](const char* line) {
-    std::fputs(line, out);
-    std::fputc('\n', out);
-  });
+  for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+    const layer_record& l = layer_table[layer];
+    if (l.offset_x != 0 || l.offset_y != 0)
+      std::fprintf(out, "L%d offset %d %d\n", layer + 1, l.offset_x, l.offset_y);
+    dump_layer_records(layer, [out](const char* line) {
+      std::fputs(line, out);
+      std::fputc('\n', out);
+    });
+  }
   return std::ferror(out) ? 0 : 1;
 }

@@ -33,24 +33,31 @@ int walk_record_blocks(int layer, int kind, Visit&& visit, int for_write = 0) {
 // whose line is that of its first half.
 int record_dump_line(int layer, int kind, const uint8_t* block, int index, char* line, size_t size);
 
-// Calls emit(line) for every stored record: layers in order, traces before
-// pads, in chain order. 0 when a block could not be mapped.
+// Calls emit(line) for every stored record of `layer`: traces before pads,
+// in chain order. 0 when a block could not be mapped.
 template <class Emit>
-int dump_stored_records(Emit&& emit) {
+int dump_layer_records(int layer, Emit&& emit) {
   int ok = 1;
   char line[200];
-  for (int layer = 0; layer < LAYER_COUNT; ++layer) {
-    for (int kind : {KIND_TRACES, KIND_PADS}) {
-      ok &= walk_record_blocks(layer, kind, [&](const block_ref&, const uint8_t* b) {
-        const int n = block_count(b);
-        for (int i = 0; i < n; ++i)
-          if (record_dump_line(layer, kind, b, i, line, sizeof line))
-            emit(static_cast<const char*>(line));
-      });
-    }
+  for (int kind : {KIND_TRACES, KIND_PADS}) {
+    ok &= walk_record_blocks(layer, kind, [&](const block_ref&, const uint8_t* b) {
+      const int n = block_count(b);
+      for (int i = 0; i < n; ++i)
+        if (record_dump_line(layer, kind, b, i, line, sizeof line))
+          emit(static_cast<const char*>(line));
+    });
   }
   return ok;
 }
 
-// The dump written to `out`, one line each. 1, or 0 when writing failed.
+// The same for every layer in order.
+template <class Emit>
+int dump_stored_records(Emit&& emit) {
+  int ok = 1;
+  for (int layer = 0; layer < LAYER_COUNT; ++layer) ok &= dump_layer_records(layer, emit);
+  return ok;
+}
+
+// The dump written to `out`, one line each; a layer with an offset starts
+// with "L1 offset DX DY". 1, or 0 when writing failed.
 int write_record_dump(FILE* out);

@@ -55,6 +55,9 @@ struct resolved_aperture {
 };
 int resolve_aperture(int position, resolved_aperture* out);
 
+// a + b held in the 32-bit range.
+inline int32_t add_clamped(int64_t a, int64_t b) { return clamp_to_world(a + b); }
+
 // A record's coordinate moved by the layer offset, held in the 32-bit plane.
 inline int32_t offset_clamped(int32_t v, int32_t offset) {
   return clamp_to_world(static_cast<int64_t>(v) + offset);

@@ -2,16 +2,23 @@
 #include "viewer/viewer_library.h"
 
 #include "viewer/draw_settings.h"
+#include "viewer/edit_ops.h"
+#include "viewer/edit_state.h"
+#include "viewer/query_list.h"
 #include "viewer/render_layers.h"
 
 void viewer_reset() {
   draw_settings_reset();
   render_reset();
+  edit_state_reset();
+  query_list_reset();
 }
 
 std::vector<service_hook> viewer_hooks() {
   return {
       {"redraw_screen_set_hook", redraw_screen_hook_is_set,
        [] { redraw_screen_set_hook(nullptr); }, HOOK_BATCH},
+      {"edit_discard_set_hook", edit_discard_hook_is_set,
+       [] { edit_discard_set_hook(nullptr); }, HOOK_BATCH},
   };
 }

@@ -49,7 +49,20 @@ const char* const BATCH_USAGE =
     "                          is widened about the centre to the page's shape, so a\n"
     "                          millimetre is as long across as up (round stays round)\n"
     "  --style normal|transparent|ballstick\n"
-    "  after reading, before --dump and --png, in the order given (each may be repeated):\n"
+    "  edits, after reading and before the outputs below, in the order given (each may\n"
+    "  be repeated; LAYERS as for --copy, lengths in mm; an edit changes the selected\n"
+    "  layers that hold data, and one that would put a coordinate beyond +-2147.473647\n"
+    "  mm is refused as a whole):\n"
+    "  --offset LAYERS,DX,DY\n"
+    "                  Offset: adds DX,DY to the layers' offsets (the records stay)\n"
+    "  --rotate LAYERS,90|180|-90[,CX,CY]\n"
+    "                  Rotate: every record turned about CX,CY (default 0,0); 90 is\n"
+    "                  counter-clockwise; on 90 and -90 apertures take their R90 partner\n"
+    "  --mirror LAYERS,x|y[,AXIS]\n"
+    "                  mirror X (x: X values about X=AXIS) or mirror Y (y: Y values about\n"
+    "                  Y=AXIS), default AXIS 0; arcs change direction\n"
+    "  after reading and the edits, before --dump and --png, in the order given (each may\n"
+    "  be repeated):\n"
     "  --copy SOURCES,DEST[,pads|traces|both]\n"
     "                  Copy: the source layers (\"1,3-5\", \"all\", \"not 2\") merged into\n"
     "                  layer DEST at their absolute positions (default: pads and traces,\n"
@@ -63,8 +76,8 @@ const char* const BATCH_USAGE =
     "                  the layer report as the list printing writes it (default inch); a\n"
     "                  FILE named again in the same run is appended to\n"
     "exit status: 0 every file read completely\n"
-    "             1 some file not read (missing, refused, its data not kept) or an\n"
-    "               output not written\n"
+    "             1 some file not read (missing, refused, its data not kept), an\n"
+    "               edit not made or an output not written\n"
     "             2 bad usage\n"
     "             3 every file read, but not completely: data dropped (a fill or\n"
     "               polygon cut short, HPGL after a PM2 without PM0 ...) or the\n"
@@ -86,6 +99,7 @@ enum option_kind {
   OPT_PLOTTER, OPT_TRUE_ARCS, OPT_EDGE_ADJUST, OPT_UNITS_ADJUST,
   OPT_PNG, OPT_DISPLAY, OPT_WINDOW, OPT_STYLE,
   OPT_COPY, OPT_COPY_NC, OPT_REPORT,
+  OPT_OFFSET, OPT_ROTATE, OPT_MIRROR,
 };
 struct option_row {
   const char* name;
@@ -103,6 +117,8 @@ constexpr option_row OPTIONS[] = {
     {"--window", OPT_WINDOW, true},   {"--style", OPT_STYLE, true},
     {"--copy", OPT_COPY, true},       {"--copy-nc", OPT_COPY_NC, true},
     {"--report", OPT_REPORT, true},
+    {"--offset", OPT_OFFSET, true},   {"--rotate", OPT_ROTATE, true},
+    {"--mirror", OPT_MIRROR, true},
 };
 
 constexpr const char* STYLE_OPTION_NAMES[] = {"normal", "transparent", "ballstick"};
@@ -255,6 +271,14 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
         const int kind = row->kind == OPT_COPY ? OUTPUT_COPY
                          : row->kind == OPT_COPY_NC ? OUTPUT_COPY_NC : OUTPUT_REPORT;
         if (!parse_output_option(kind, value, &o->outputs, error)) return 0;
+        break;
+      }
+      case OPT_OFFSET:
+      case OPT_ROTATE:
+      case OPT_MIRROR: {
+        const int kind = row->kind == OPT_OFFSET ? EDIT_JOB_OFFSET
+                         : row->kind == OPT_ROTATE ? EDIT_JOB_ROTATE : EDIT_JOB_MIRROR;
+        if (!parse_edit_option(kind, value, &o->edits, error)) return 0;
         break;
       }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/motarnex-batch/batch_edits.h"
 #include "apps/motarnex-batch/batch_output.h"
 #include "readers/hpgl_settings.h"
 
@@ -35,13 +36,14 @@ struct batch_options {
   bool has_window = false;
   double window[4] = {};  // X1, Y1, X2, Y2 in mm
   int style = 0;        // draw_style_code
+  std::vector<edit_job> edits;      // --offset, --rotate, --mirror in order
   std::vector<output_job> outputs;  // --copy, --copy-nc, --report in order
 };
 
 // Exit status of motarnex-batch.
 enum batch_status {
   BATCH_READ = 0,                 // every file read completely
-  BATCH_NOT_READ = 1,             // some file not read (or an output not written)
+  BATCH_NOT_READ = 1,             // some file not read (or an edit not made, an output not written)
   BATCH_BAD_USAGE = 2,
   BATCH_NOT_READ_COMPLETELY = 3,  // every file read, some not completely:
                                   // data dropped, or the reading stopped early

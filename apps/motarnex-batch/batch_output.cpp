@@ -1,6 +1,8 @@
 // Copies and layer reports of motarnex-batch.
 #include "apps/motarnex-batch/batch_output.h"
 
+#include "apps/motarnex-batch/layer_list.h"
+
 #include <strings.h>
 
 #include <cctype>
@@ -35,42 +37,6 @@ int layer_number(const std::string& text) {
   long n = std::strtol(text.c_str(), &end, 10);
   if (errno || *end || copy_destination_check(n) != n) return 0;
   return static_cast<int>(n);
-}
-
-// The selection syntax of layer lists: a text beginning with "all" (any
-// case) or holding "*" selects every layer; otherwise numbers n and ranges
-// n-m, separated by any other characters, select layer n or layers n..m
-// (held to 1-35); a text beginning with "not" selects the others. The
-// layer-list parser of the screens will take this over.
-void select_layers(const std::string& text, bool flags[LAYER_COUNT]) {
-  for (int i = 0; i < LAYER_COUNT; ++i) flags[i] = false;
-  if (strncasecmp(text.c_str(), "all", 3) == 0 || text.find('*') != std::string::npos) {
-    for (int i = 0; i < LAYER_COUNT; ++i) flags[i] = true;
-    return;
-  }
-  const bool invert = strncasecmp(text.c_str(), "not", 3) == 0;
-  const char* p = text.c_str();
-  while (*p) {
-    if (!std::isdigit(static_cast<unsigned char>(*p))) {
-      ++p;
-      continue;
-    }
-    char* end = nullptr;
-    long from = std::strtol(p, &end, 10);
-    long to = from;
-    p = end;
-    if (*p == '-' && std::isdigit(static_cast<unsigned char>(p[1]))) {
-      to = std::strtol(p + 1, &end, 10);
-      p = end;
-    }
-    if (to < from) std::swap(from, to);
-    from = std::max(from, 1L);
-    to = std::min(to, static_cast<long>(LAYER_COUNT));
-    for (long n = from; n <= to; ++n) flags[n - 1] = true;
-  }
-  if (invert) {
-    for (int i = 0; i < LAYER_COUNT; ++i) flags[i] = !flags[i];
-  }
 }
 
 int parse_copy(output_job* job, std::string text, std::string* error) {

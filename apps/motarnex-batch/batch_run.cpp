@@ -26,6 +26,7 @@
 #include "readers/read_framework.h"
 #include "readers/rs274x.h"
 #include "data/aperture_sets.h"
+#include "apps/motarnex-batch/batch_edits.h"
 #include "apps/motarnex-batch/batch_output.h"
 #include "core/block_store.h"
 #include "core/core_library.h"
@@ -257,6 +258,7 @@ int run_batch(const batch_options& run_options) {
       failed = true;
     }
   }
+  if (!run_edit_jobs(options.edits)) failed = true;
   if (!run_output_jobs(options.outputs)) failed = true;
   if (!write_dump()) failed = true;
   if (!write_picture()) failed = true;
