@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "aper/generator.h"
-#include "apps/shapewright-batch/description_file.h"
+#include "apered/description_file.h"
 #include "platform/dos_files.h"
 #include "core/messages.h"
 #include "core/shown_name.h"
