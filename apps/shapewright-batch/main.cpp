@@ -1,6 +1,9 @@
 // shapewright-batch compile IN.CAT OUT.CAP
-// Compiles an aperture description as the editor does and writes the
-// compiled aperture as Generate does. Exit status 0 when written, 1 when the
+// shapewright-batch render IN.CAT|IN.CAP OUT.PNG [--display N] [--window X1,Y1,X2,Y2]
+// compile: compiles an aperture description as the editor does and writes
+// the compiled aperture as Generate does. render: draws the shape as the
+// editor's shape view does into a PNG (see render_command.h).
+// compile: Exit status 0 when written, 1 when the
 // description did not compile (its messages on standard error), 2 for bad
 // usage or a file that cannot be read or written. A description longer than
 // the editor holds is cut as Load cuts it, with a word on standard error.
@@ -11,6 +14,7 @@
 
 #include "aper/generator.h"
 #include "apered/description_file.h"
+#include "apps/shapewright-batch/render_command.h"
 #include "platform/dos_files.h"
 #include "core/messages.h"
 #include "core/shown_name.h"
@@ -41,7 +45,9 @@ void print_message(const std::string& text) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: shapewright-batch compile IN.CAT OUT.CAP\n");
+  std::fprintf(stderr,
+               "usage: shapewright-batch compile IN.CAT OUT.CAP\n"
+               "       shapewright-batch render IN.CAT|IN.CAP OUT.PNG [--display N] [--window X1,Y1,X2,Y2]\n");
   return EXIT_TROUBLE;
 }
 
@@ -82,13 +88,20 @@ int compile_file(const std::string& in_name, const std::string& out_name) {
   return EXIT_WRITTEN;
 }
 
+void print_now(int, const char* text) { print_message(text); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "compile") != 0) return usage();
   message_sink sink{};
-  sink.show = collect;
   sink.fatal_text = fatal_to_stderr;
+  if (argc >= 2 && std::strcmp(argv[1], "render") == 0) {
+    sink.show = print_now;
+    message_sink_install(&sink);
+    return render_command(argc - 1, argv + 1);
+  }
+  if (argc != 4 || std::strcmp(argv[1], "compile") != 0) return usage();
+  sink.show = collect;
   message_sink_install(&sink);
   return compile_file(argv[2], argv[3]);
 }
