@@ -248,3 +248,20 @@ TEST(EditorSession, HelpListAndViewHelpShowTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorSession, LoadOfAnEmptyFileSaysSoAndLeavesTheTextEmpty) {
+  temp_dir dir;
+  dir.write("EMPTY.CAT", "");
+  auto r = run_session(dir, "\"F\" \"E\" \"MM PD 1,1\" Esc \"L\"" + backspaces(8) + "\"EMPTY\" Enter snapshot \"E\" Esc \"S\"" +
+                                backspaces(9) + "\"T\" Enter\n" + QUIT_FROM_FILES);
+  EXPECT_EQ(r.run.status, 0) << r.run.err;
+  ASSERT_FALSE(r.screens.empty());
+  EXPECT_NE(r.screens[0].find("error reading \"EMPTY.CAT\""), std::string::npos) << r.screens[0];
+  // The name typed stays the current name (nine characters to take back).
+  EXPECT_TRUE(std::filesystem::exists(dir.file("T.CAT")));
+  EXPECT_EQ(dir.read("T.CAT"), "");
+}
+
+}  // namespace
