@@ -20,6 +20,9 @@ report_state report;
 }  // namespace
 
 void aper_report(const char* format, ...) {
+  // After a token overflow the compile has failed at the token; what the
+  // parser and the macros make of the cut-off text would only mislead.
+  if (scan_halted()) return;
   // The first message opens the message window on a fresh line; later ones
   // are appended to it.
   std::string text = report.shown == 0 ? "\n" : " ";
@@ -33,6 +36,7 @@ void aper_report(const char* format, ...) {
 }
 
 void aper_message(const char* format, ...) {
+  if (scan_halted()) return;
   va_list args;
   va_start(args, format);
   std::string text = message_vformat(format, args);

@@ -10,7 +10,8 @@
 // keyword has been scanned.
 void aper_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Shows a message of the macro checks exactly as formatted.
+// Shows a message of the macro checks exactly as formatted. Neither shows
+// anything once the scanner has halted on a token overflow.
 void aper_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Messages shown since aper_report_reset (the start of the compile).

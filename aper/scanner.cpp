@@ -185,6 +185,7 @@ struct scanner_state {
   int next = 0;       // first character not yet consumed by a token
   double value = 0;
   bool units = false;
+  bool halted = false;  // a token overflowed: nothing more is read
 };
 
 scanner_state scanner;
@@ -218,7 +219,7 @@ void aper_scan_start(const char* text, int length) {
 }
 
 int aper_next_token() {
-  if (!scanner.text) return TOKEN_END;
+  if (!scanner.text || scanner.halted) return TOKEN_END;
   for (;;) {
     match_state match;
     int best_length = 0;
@@ -231,8 +232,14 @@ int aper_next_token() {
         best_length = match.length;
         best_rule = rule;
       }
-      if (match.length > SCAN_TOKEN_LIMIT && match.can_grow())
-        fatal("yylex: %s", "Token buffer overflow");
+      if (match.length > SCAN_TOKEN_LIMIT && match.can_grow()) {
+        // The text stays the user's: the overflow is a compile error at the
+        // token, and the scan ends there.
+        aper_message("yylex: %s", "Token buffer overflow");
+        scanner.position = scanner.next;
+        scanner.halted = true;
+        return TOKEN_END;
+      }
     }
 
     int start = scanner.next;
@@ -269,5 +276,6 @@ int aper_next_token() {
 int scan_position() { return scanner.position; }
 double token_value() { return scanner.value; }
 bool units_declared() { return scanner.units; }
+bool scan_halted() { return scanner.halted; }
 
 void aper_scan_reset() { scanner = scanner_state{}; }

@@ -38,7 +38,7 @@ enum aper_token {
 };
 
 // Longest token (separator runs included) the scanner accepts; one more
-// character that could still extend a token ends the program.
+// character that could still extend a token is a compile error.
 constexpr int SCAN_TOKEN_LIMIT = 99;
 
 // Starts scanning `text` of `length` bytes. The text ends at `length` or at
@@ -48,7 +48,9 @@ void aper_scan_start(const char* text, int length);
 // The next token code; for ARGMNT the number is in token_value(), for a unit
 // keyword token_value() holds the keyword's code. 0 at the end of the text
 // and after an unexpected character (which is reported). A token that grows
-// past SCAN_TOKEN_LIMIT characters is fatal. Bytes 0x80-0xFE match nothing:
+// past SCAN_TOKEN_LIMIT characters is reported ("yylex: Token buffer
+// overflow"), scan_position goes to its first character and the scan ends:
+// every later call gives 0 and the parser reports nothing more. Bytes 0x80-0xFE match nothing:
 // each is copied to standard output and skipped.
 int aper_next_token();
 
@@ -56,5 +58,7 @@ int aper_next_token();
 int scan_position();
 double token_value();
 bool units_declared();
+// Whether a token overflowed in this scan.
+bool scan_halted();
 
 void aper_scan_reset();

@@ -1,7 +1,5 @@
-// What the navigation files share: the overlays that follow the cursor.
+// What the navigation files share: the overlays that follow the cursor,
+// declared with the rest of the navigation.
 #pragma once
 
-// The crosshair and the dragged window box or pan line, which move with the
-// cursor (the grid marks stay).
-void view_cursor_overlays_hide();
-void view_cursor_overlays_show();
+#include "gfx/view_navigation.h"

@@ -144,6 +144,10 @@ int view_window_toggle();
 void view_overlays_show();
 void view_overlays_hide();
 void view_overlays_forget();
+// The crosshair and the dragged window box or pan line alone, which move
+// with the cursor (the grid marks stay).
+void view_cursor_overlays_hide();
+void view_cursor_overlays_show();
 
 // Read-outs, in display units.
 struct view_readout {

@@ -122,9 +122,6 @@ std::vector<service_hook> install_toolkit_services(int program) {
   return hooks;
 }
 
-std::vector<service_hook> install_editor_services() {
-  return install_toolkit_services(KEY_PROGRAM_SHAPEWRIGHT);
-}
 
 void ui_display_ready(int ready) { services.display_ready = ready != 0; }
 int ui_display_is_ready() { return services.display_ready ? 1 : 0; }

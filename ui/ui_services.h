@@ -28,10 +28,6 @@ void ui_install_services();
 // graphics page sets and removes its own hooks (print screen, shape cache).
 std::vector<service_hook> install_toolkit_services(int program);
 
-// The editor's services: install_toolkit_services(KEY_PROGRAM_SHAPEWRIGHT).
-// The editor's other library, the aperture compiler above the toolkit, has
-// no hooks; should it gain one, this installer moves up beside it.
-std::vector<service_hook> install_editor_services();
 // Until the program has set up its screen, errors and notes go to standard
 // error (and progress nowhere); from then on to the screen.
 void ui_display_ready(int ready);

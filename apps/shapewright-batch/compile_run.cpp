@@ -9,7 +9,8 @@
 
 #include "aper/aper_library.h"
 #include "aper/generator.h"
-#include "apps/shapewright-batch/description_file.h"
+#include "apered/description_file.h"
+#include "apps/shapewright-batch/render_command.h"
 #include "core/core_library.h"
 #include "core/messages.h"
 #include "core/shown_name.h"
@@ -39,7 +40,9 @@ void print_message(const std::string& text) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: shapewright-batch compile IN.CAT OUT.CAP\n");
+  std::fprintf(stderr,
+               "usage: shapewright-batch compile IN.CAT OUT.CAP\n"
+               "       shapewright-batch render IN.CAT|IN.CAP OUT.PNG [--display N] [--window X1,Y1,X2,Y2]\n");
   return EXIT_TROUBLE;
 }
 
@@ -52,7 +55,17 @@ int parse_compile_options(int argc, char** argv, compile_options* options) {
   return 1;
 }
 
+void print_now(int, const char* text) { print_message(text); }
+
 int shapewright_batch_main(int argc, char** argv) {
+  // render: the messages as they come (nothing is held back for a failure).
+  if (argc >= 2 && std::strcmp(argv[1], "render") == 0) {
+    install_batch_services();
+    message_sink sink = message_sink_current();
+    sink.show = print_now;
+    message_sink_set_hook(&sink);
+    return render_command(argc - 1, argv + 1);
+  }
   compile_options options;
   if (!parse_compile_options(argc, argv, &options)) return usage();
   install_batch_services();

@@ -174,11 +174,14 @@ TEST(ShapewrightBatch, BadUsageAndUnreadableFiles) {
     const char* arguments;
     const char* errors;
   };
+  const char* const usage =
+      "usage: shapewright-batch compile IN.CAT OUT.CAP\n"
+      "       shapewright-batch render IN.CAT|IN.CAP OUT.PNG [--display N] [--window X1,Y1,X2,Y2]\n";
   const usage_case cases[] = {
-      {"", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
-      {"compile OK.CAT", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
-      {"build OK.CAT OUT.CAP", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
-      {"compile OK.CAT OUT.CAP extra", "usage: shapewright-batch compile IN.CAT OUT.CAP\n"},
+      {"", usage},
+      {"compile OK.CAT", usage},
+      {"build OK.CAT OUT.CAP", usage},
+      {"compile OK.CAT OUT.CAP extra", usage},
       {"compile MISSING.CAT OUT.CAP", "error reading \"MISSING.CAT\"\n"},
       {"compile EMPTY.CAT OUT.CAP", "error reading \"EMPTY.CAT\"\n"},
       {"compile sub OUT.CAP", "error reading \"sub\"\n"},
@@ -191,6 +194,49 @@ TEST(ShapewrightBatch, BadUsageAndUnreadableFiles) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.errors, c.errors);
     EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.CAP")));
+  }
+}
+
+// render: its usage, unreadable inputs and outputs, failed compiles and
+// shapes without height; a drawn picture is checked against the editor's
+// view in the editor's own tests.
+TEST(ShapewrightBatch, RenderOutcomes) {
+  temp_dir dir;
+  dir.write("OK.CAT", "MM PT 0.1 PA 1,1 PD 2,2");
+  dir.write("FLAT.CAT", "MM PD 1,0");
+  dir.write("BAD.CAT", "MM PA 1,2 $;");
+  dir.write("BAD.CAP", "not an aperture at all");
+  const char* const render_usage =
+      "usage: shapewright-batch render IN.CAT|IN.CAP OUT.PNG [--display N] [--window X1,Y1,X2,Y2]\n";
+  struct render_case {
+    const char* arguments;
+    int status;
+    const char* errors;  // null: not compared
+  };
+  const render_case cases[] = {
+      {"render OK.CAT", 2, render_usage},
+      {"render OK.CAT OUT.PNG --display 0", 2, render_usage},
+      {"render OK.CAT OUT.PNG --display 15", 2, render_usage},
+      {"render OK.CAT OUT.PNG --window 1,1,1,2", 2, render_usage},
+      {"render OK.CAT OUT.PNG --window 1,1,2", 2, render_usage},
+      {"render OK.CAT OUT.PNG --colour 3", 2, render_usage},
+      {"render MISSING.CAT OUT.PNG", 2, "error reading \"MISSING.CAT\"\n"},
+      {"render BAD.CAP OUT.PNG", 2, "\"BAD.CAP\" is not a valid CAP file\n"},
+      {"render OK.CAT nodir/OUT.PNG", 2, "disk full or other error writing \"nodir/OUT.PNG\"\n"},
+      {"render BAD.CAT OUT.PNG", 1, "unexpected character '$'\n"},
+      {"render FLAT.CAT OUT.PNG", 1, "the shape has no height - the view shows nothing\n"},
+      {"render FLAT.CAT OUT.PNG --window -1,-1,2,1", 0, ""},
+      {"render OK.CAT OUT.PNG --display 3", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::filesystem::remove(dir.file("OUT.PNG"));
+    run_result r = run_batch(dir, c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    if (c.errors) {
+      EXPECT_EQ(r.errors, c.errors);
+    }
+    EXPECT_EQ(std::filesystem::exists(dir.file("OUT.PNG")), c.status == 0);
   }
 }
 

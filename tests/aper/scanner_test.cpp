@@ -164,25 +164,33 @@ TEST(Scanner, TokensUpToTheLimitAreAccepted) {
   EXPECT_EQ(scan("-" + std::string(98, '1')).size(), 1u);
 }
 
-TEST(ScannerDeathTest, LongerTokensEndTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string cases[] = {
-      "MM" + std::string(100, ' ') + "PA",
-      "MM" + std::string(100, ' '),
-      std::string(100, '1'),
-      "-" + std::string(99, '2'),
-      std::string(50, '3') + "." + std::string(49, '4'),
+// A token that reaches 100 characters is a compile error at its first
+// character; the scan ends there and the program goes on.
+TEST(Scanner, LongerTokensStopTheScanAtTheToken) {
+  struct overflow_case {
+    std::string text;
+    std::vector<token> tokens;  // before the overflow
+    int position;               // scan_position afterwards: the token's start
   };
-  for (const auto& text : cases) {
-    EXPECT_EXIT(
-        {
-          message_sink sink{};
-          sink.fatal_text = [](const char* t) { std::fprintf(stderr, "%s\n", t); };
-          message_sink_set_hook(&sink);
-          scan(text);
-        },
-        testing::ExitedWithCode(1), "yylex: Token buffer overflow")
-        << text.size();
+  const overflow_case cases[] = {
+      {"MM" + std::string(100, ' ') + "PA", {T(APER_MM)}, 2},
+      {"MM" + std::string(100, ' '), {T(APER_MM)}, 2},
+      {std::string(100, '1'), {}, 0},
+      {"-" + std::string(99, '2'), {}, 0},
+      {"MM PA " + std::string(50, '3') + "." + std::string(49, '4'), {T(APER_MM), T(PLOT_ABS)}, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    message_capture capture;
+    EXPECT_EQ(scan(c.text), c.tokens);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"yylex: Token buffer overflow"});
+    EXPECT_EQ(scan_position(), c.position);
+    EXPECT_TRUE(scan_halted());
+    // Nothing more is read, and nothing more is said.
+    EXPECT_EQ(aper_next_token(), 0);
+    aper_report("Syntax error");
+    EXPECT_EQ(capture.texts().size(), 1u);
+    EXPECT_EQ(aper_messages_shown(), 1);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "apered/editor_frame.h"
 #include "frame/viewer_services.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
@@ -42,7 +43,7 @@ const Program PROGRAMS[] = {
     {"viewer", install_viewer_services,
      {"platform", "core", "gfx", "ui", "data", "readers", "viewer"},
      plus(TOOLKIT, {"read_key_check_set_hook", "redraw_screen_set_hook"})},
-    {"editor", install_editor_services, {"platform", "core", "gfx", "ui", "aper"}, TOOLKIT},
+    {"editor", install_editor_services, {"platform", "core", "gfx", "ui", "aper", "apered"}, TOOLKIT},
     {"tests", install_test_services,
      {"platform", "core", "gfx", "ui", "aper", "data", "readers", "viewer", "output"}, {}},
 };
@@ -76,7 +77,7 @@ TEST_F(Services, AnInstallerRemovesWhatAnotherInstalled) {
   ASSERT_EQ(read_key_check_hook_is_set(), 1);
   install_editor_services();
   expect_services_complete(install_editor_services(), TARN_SOURCE_DIR,
-                           {"platform", "core", "gfx", "ui", "aper"});
+                           {"platform", "core", "gfx", "ui", "aper", "apered"});
   install_test_services();
   EXPECT_EQ(message_sink_hook_is_set(), 0);
   EXPECT_EQ(dos_critical_error_hook_is_set(), 0);
