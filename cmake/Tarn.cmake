@@ -4,6 +4,12 @@
 function(tarn_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wno-missing-field-initializers)
+  # GCC 12 at -O3 sees overlapping copies inside std::string's own inlined
+  # code wherever a literal and a string are joined (GCC bugs 105329 and
+  # 105651), not in ours: the check is left to the other compilers there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(TARN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

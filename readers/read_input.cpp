@@ -91,8 +91,14 @@ const translation_tables& tables() {
 int (*key_check)() = nullptr;
 
 // The ASCII table as arithmetic, so that the compiler can work on many
-// bytes at once: most data files are ASCII.
-__attribute__((optimize("tree-vectorize"))) void translate_ascii(uint8_t* buf, size_t n) {
+// bytes at once: most data files are ASCII. (clang vectorizes at -O2 by
+// itself and knows no per-function optimize attribute.)
+#if defined(__GNUC__) && !defined(__clang__)
+#define TARN_VECTORIZE __attribute__((optimize("tree-vectorize")))
+#else
+#define TARN_VECTORIZE
+#endif
+TARN_VECTORIZE void translate_ascii(uint8_t* buf, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     uint8_t c = buf[i] & 0x7F;
     bool blank = c == 0 || c == '\t' || c == '\r' || c == '\b' || c == '\f' || c == 0x7F;
