@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -205,7 +206,7 @@ comparison compare(const picture& ours, const picture& theirs) {
 }
 
 TEST_F(BatchPicture, TheExampleBoardMatchesGerbv) {
-  ASSERT_EQ(std::system("command -v gerbv >/dev/null"), 0) << "gerbv is needed (scripts/install-deps)";
+  TARN_NEED_PROGRAM("gerbv");
   // Windows whose lower-left corner is a whole number of hundredths of an
   // inch (gerbv takes its origin in inches), at 470 and 2540 dots per inch:
   // the whole board, then 10.24 x 7.68 mm views of its parts.
