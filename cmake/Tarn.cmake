@@ -21,6 +21,12 @@ if(TARN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Coverage for libFuzzer in every library, so that the fuzz targets see the
+# readers' branches (the targets themselves link -fsanitize=fuzzer).
+if(TARN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # tarn_library(NAME [SOURCES ...] [LINKS lib ...])
 # A static library of one folder. Without SOURCES, every .cpp of the folder.
 function(tarn_library name)
@@ -59,8 +65,13 @@ function(tarn_tests name)
     TARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   tarn_target_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(env "TARN_HEADLESS=1;TARN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARN_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  if(TARN_SANITIZE)
+    # Leaks are errors; only what libraries keep for themselves is let go.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TARN_HEADLESS=1;TARN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARN_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    PROPERTIES ENVIRONMENT "${env}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

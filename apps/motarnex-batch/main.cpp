@@ -2,6 +2,7 @@
 // the viewer, answers its questions from the command line, and writes what
 // was stored as text. For checking data in scripts and for end-to-end tests.
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +118,12 @@ int write_picture() {
   return picture_draw_and_write(window, options.png.c_str());
 }
 
+// What the run loaded is freed at exit, before the block store goes.
+void release_data() {
+  aperture_lists_reset();
+  drill_rack_reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +139,7 @@ int main(int argc, char** argv) {
   install_sink();
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
+  std::atexit(release_data);
   if (!options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1) return 1;
   if (!options.rck.empty() && load_drill_rack(options.rck.c_str()) != 1) return 1;
 

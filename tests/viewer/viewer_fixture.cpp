@@ -18,6 +18,18 @@
 
 screen_script script;
 
+namespace {
+
+// The custom images a list in a slot holds (the list's own bytes belong
+// to the test).
+void free_custom_images(int set) {
+  uint8_t* image = aperture_set(set);
+  if (!image) return;
+  for (int p = 0; p < set_count(image); ++p) free_custom_image(aperture_entry_at(image, p));
+}
+
+}  // namespace
+
 aperture_entry entry_of(int type, double x_mm, double y_mm) {
   aperture_entry e;
   e.type_byte = static_cast<uint8_t>(type);
@@ -41,11 +53,7 @@ void ViewerTest::SetUp() {
 
 void ViewerTest::TearDown() {
   for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
-  for (int set = 0; set < APERTURE_LIST_COUNT; ++set) {
-    uint8_t* image = aperture_set(set);
-    if (!image) continue;
-    for (int p = 0; p < set_count(image); ++p) free_custom_image(aperture_entry_at(image, p));
-  }
+  for (int set = 0; set < APERTURE_LIST_COUNT; ++set) free_custom_images(set);
   block_store_reset();
   aperture_sets_reset();
   far_table_reset();
@@ -65,6 +73,7 @@ void ViewerTest::window_mm(double x1, double y1, double x2, double y2) {
 }
 
 uint8_t* ViewerTest::list(int set, const std::vector<aperture_entry>& entries) {
+  free_custom_images(set);
   std::vector<uint8_t> image(aperture_list_bytes(static_cast<int>(entries.size())));
   encode_set_header({APERTURE_LIST_VERSION, static_cast<int16_t>(entries.size()), 1, 0},
                     image.data());
