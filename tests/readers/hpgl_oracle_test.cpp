@@ -190,9 +190,10 @@ std::string describe(const std::vector<stroke>& strokes) {
 
 class HpglOracle : public HpglTest {
  protected:
+  // The fixture is set up first: its TearDown() runs after a skip too.
   void SetUp() override {
-    TARN_NEED_PROGRAM(HP2XX);
     HpglTest::SetUp();
+    TARN_NEED_PROGRAM(HP2XX);
   }
 
   std::string run_hp2xx(const std::string& program, const std::string& options = "") {
