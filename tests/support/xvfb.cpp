@@ -12,7 +12,15 @@
 #include "platform/presenter.h"
 #include "platform/sdl_window.h"
 
-#ifdef __SANITIZE_ADDRESS__
+// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARN_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARN_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef TARN_LEAK_CHECKER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -126,14 +134,14 @@ scoped_env::~scoped_env() {
 }
 
 int window_presenter_start(const char* title) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TARN_LEAK_CHECKER
   // SDL's video start-up keeps a few blocks to the end of the program (its
   // failed look-up of a D-Bus session, data of the X libraries it loads and
   // unloads again); they are not the presenter's to free.
   __lsan_disable();
 #endif
   const int kind = presenter_start(title);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TARN_LEAK_CHECKER
   __lsan_enable();
 #endif
   return kind;
