@@ -32,6 +32,9 @@
 #include "readers/read_input.h"
 #include "readers/read_tokens.h"
 
+// From the sanitizers' runtime, when the build has one.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 
 struct fuzz_state {
@@ -40,6 +43,11 @@ struct fuzz_state {
 };
 
 fuzz_state state;
+
+void remove_folder() {
+  std::error_code ec;
+  std::filesystem::remove_all(state.folder, ec);
+}
 
 void quiet(int, const char*) {}
 void quiet_text(const char*) {}
@@ -113,11 +121,9 @@ void fuzz_begin() {
     sink.progress = quiet_text;
     message_sink_install(&sink);
     block_store_set_program(BLOCK_STORE_MOTARNEX);
-    // The folder goes with the process.
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(state.folder, ec);
-    });
+    // The folder goes with the process, also when a sanitizer ends it.
+    std::atexit(remove_folder);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(remove_folder);
   }
   block_store_reset();
   memory_set_limit(0);
