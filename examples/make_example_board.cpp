@@ -415,6 +415,12 @@ bool make_definition() {
   return save_plotter_definition("BOARD.PDF", &d) == 1;
 }
 
+// The list (with its custom images) and the rack are freed at exit.
+void release_data() {
+  aperture_lists_reset();
+  drill_rack_reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -432,6 +438,7 @@ int main(int argc, char** argv) {
   message_sink sink{};
   sink.show = show;
   message_sink_set_hook(&sink);
+  std::atexit(release_data);
   if (chdir(out.c_str()) != 0) {
     std::fprintf(stderr, "cannot enter %s\n", out.c_str());
     return 1;

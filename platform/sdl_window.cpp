@@ -45,6 +45,9 @@ struct window_state {
   // The scan code of a key whose character comes with the next text event;
   // NO_TEXT after a key that gave its own keystroke (its text is dropped).
   int pending_scan = -1;
+  // Frames shown so far and the drawable size the last one was drawn for.
+  unsigned long frames = 0;
+  int presented_width = 0, presented_height = 0;
 };
 
 window_state state;
@@ -218,6 +221,8 @@ void present() {
     SDL_RenderCopy(state.renderer, state.texture, nullptr, &dst);
   }
   SDL_RenderPresent(state.renderer);
+  ++state.frames;
+  SDL_GetRendererOutputSize(state.renderer, &state.presented_width, &state.presented_height);
   state.dirty = false;
   state.last_present = SDL_GetTicks();
 }
@@ -341,6 +346,12 @@ void sdl_window_page_rect(int* x, int* y, int* width, int* height) {
 void sdl_window_size(int* width, int* height) {
   *width = *height = 0;
   if (state.renderer) SDL_GetRendererOutputSize(state.renderer, width, height);
+}
+
+unsigned long sdl_window_presented(int* width, int* height) {
+  *width = state.presented_width;
+  *height = state.presented_height;
+  return state.frames;
 }
 
 void sdl_window_set_size(int width, int height) {

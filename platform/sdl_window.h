@@ -21,6 +21,9 @@ void sdl_window_page_rect(int* x, int* y, int* width, int* height);
 // The window's drawable size; asks for another size (as the user's resizing).
 void sdl_window_size(int* width, int* height);
 void sdl_window_set_size(int width, int height);
+// How many frames the window has shown, and the drawable size the last one
+// was drawn for (0 x 0 before the first).
+unsigned long sdl_window_presented(int* width, int* height);
 // Redraws now and reads back what the window shows (RGB, top row first).
 bool sdl_window_read_pixels(std::vector<uint8_t>& rgb, int* width, int* height);
 

@@ -96,8 +96,14 @@ int (*key_check)() = nullptr;
 // The ASCII table as arithmetic, so that the compiler can work on many
 // bytes at once: most data files are ASCII. Carriage returns are kept. (One
 // test per blanked character: written as one condition, the compiler does
-// not vectorise it.)
-__attribute__((optimize("tree-vectorize"))) void translate_ascii(uint8_t* buf, size_t n) {
+// not vectorise it; clang vectorises at -O2 by itself and knows no
+// per-function optimize attribute.)
+#if defined(__GNUC__) && !defined(__clang__)
+#define TARN_VECTORIZE __attribute__((optimize("tree-vectorize")))
+#else
+#define TARN_VECTORIZE
+#endif
+TARN_VECTORIZE void translate_ascii(uint8_t* buf, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     uint8_t c = buf[i] & 0x7F;
     uint8_t r = c;

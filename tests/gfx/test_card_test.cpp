@@ -15,6 +15,8 @@
 #include "platform/video.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/gfx/test_card.h"
+#include "tests/support/oracle.h"
+#include "tests/support/oracle.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -109,7 +111,7 @@ class TestCardWindow : public GfxTest {
   static void TearDownTestSuite() { xvfb_stop(); }
   void SetUp() override {
     GfxTest::SetUp();
-    if (!have_display) GTEST_SKIP() << "no X server: Xvfb could not be started and DISPLAY is not set";
+    TARN_NEED_ORACLE(have_display, "an X server (Xvfb could not be started and DISPLAY is not set)");
     ASSERT_EQ(window_presenter_start("test card"), PRESENTER_WINDOW);
   }
   void TearDown() override {

@@ -235,19 +235,27 @@ void draw_one(int fam, scene_maker& m, checksum& sum) {
         case 7: {
           const int w = screen_state.clip_width, h = screen_state.clip_height;
           const int mode = static_cast<int>(r.uniform(-1, 1));
-          screen_ellipse(m.pixel(w), m.pixel(h), static_cast<int64_t>(m.pixels()), static_cast<int64_t>(m.pixels()), mode);
+          // The draws in the order the checksums were taken in (the last
+          // argument first): C++ leaves the order of arguments open.
+          const auto ry = static_cast<int64_t>(m.pixels()), rx = static_cast<int64_t>(m.pixels());
+          const int cy = m.pixel(h), cx = m.pixel(w);
+          screen_ellipse(cx, cy, rx, ry, mode);
           for (int row = 0; row < 30; ++row) sum.add(static_cast<uint64_t>(circle_span(row)));
           break;
         }
         case 8: {
           const int w = screen_state.clip_width, h = screen_state.clip_height;
-          screen_octagon(m.pixel(w), m.pixel(h), static_cast<int64_t>(m.pixels()), fill);
+          const auto radius = static_cast<int64_t>(m.pixels());
+          const int cy = m.pixel(h), cx = m.pixel(w);
+          screen_octagon(cx, cy, radius, fill);
           break;
         }
         default: {
           const int w = screen_state.clip_width, h = screen_state.clip_height;
           const int x1 = m.pixel(w), y1 = m.pixel(h);
-          screen_parallelogram(x1, y1, m.pixel_near(x1, w), m.pixel_near(y1, h), r.uniform(-4, 4), r.uniform(-4, 4));
+          const int64_t dy = r.uniform(-4, 4), dx = r.uniform(-4, 4);
+          const int y2 = m.pixel_near(y1, h), x2 = m.pixel_near(x1, w);
+          screen_parallelogram(x1, y1, x2, y2, dx, dy);
           break;
         }
       }

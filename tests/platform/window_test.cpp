@@ -1,6 +1,6 @@
 // The SDL window presenter on a real X server: a private Xvfb started for
 // the test (or the desktop's DISPLAY when there is no Xvfb). Skipped, with a
-// message, only when no X server can be had.
+// message, only when no X server can be had (failed under CI).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "platform/sdl_window.h"
 #include "platform/video.h"
 #include "platform/video_render.h"
+#include "tests/support/oracle.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -25,7 +26,7 @@ class WindowTest : public ::testing::Test {
   static void SetUpTestSuite() { have_display = !xvfb_start(1280, 1024).empty(); }
   static void TearDownTestSuite() { xvfb_stop(); }
   void SetUp() override {
-    if (!have_display) GTEST_SKIP() << "no X server: Xvfb could not be started and DISPLAY is not set";
+    TARN_NEED_ORACLE(have_display, "an X server (Xvfb could not be started and DISPLAY is not set)");
     unsetenv("TARN_HEADLESS");
     setenv("TARN_SCALE", "1", 1);
     video_reset();

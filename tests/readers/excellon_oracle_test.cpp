@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/oracle.h"
 #include "data/aperture_records.h"
 #include "data/aperture_sets.h"
 #include "data/drill_rack.h"
@@ -98,17 +99,15 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-bool have_oracle() {
+bool have_examples() {
   struct stat st;
-  return std::system("command -v gerbv >/dev/null 2>&1") == 0 && stat(EXAMPLES, &st) == 0;
+  return stat(EXAMPLES, &st) == 0;
 }
 
-#define NEED_ORACLE()                                                               \
-  do {                                                                              \
-    if (!have_oracle()) {                                                           \
-      if (std::getenv("CI")) FAIL() << "gerbv and its examples are needed";         \
-      GTEST_SKIP() << "gerbv or its examples are not installed";                    \
-    }                                                                               \
+#define NEED_ORACLE()                                              \
+  do {                                                             \
+    TARN_NEED_PROGRAM("gerbv");                                    \
+    TARN_NEED_ORACLE(have_examples(), "gerbv's example files");   \
   } while (0)
 
 class ExcellonOracle : public ReaderTest {
@@ -225,11 +224,7 @@ TEST_F(ExcellonOracle, TheSameHolesAsGerbv) {
 // The rout paths of a Mentor drill file (gerbv reads only its holes): two
 // tools from the header, 3.3 mm, each cut from M15 to M16.
 TEST_F(ExcellonOracle, RoutPathsOfAMentorDrillFile) {
-  struct stat st;
-  if (stat(EXAMPLES, &st) != 0) {
-    if (std::getenv("CI")) FAIL() << "gerbv's examples are needed";
-    GTEST_SKIP() << "gerbv's examples are not installed";
-  }
+  TARN_NEED_ORACLE(have_examples(), "gerbv's example files");
   drill_rack_reset();
   layer_table[0].aperture_set = RACK_SET;
   message_capture capture;

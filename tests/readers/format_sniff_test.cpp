@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/oracle.h"
 #include "readers/format_sniff.h"
 #include "readers/read_framework.h"
 
@@ -22,10 +23,7 @@ sniff_result sniff(const std::string& text) {
 // file are no data files.
 TEST(FormatSniff, EveryExampleFileOfGerbv) {
   struct stat st;
-  if (stat(EXAMPLES, &st) != 0) {
-    if (std::getenv("CI")) FAIL() << EXAMPLES << " is needed (gerbv's package)";
-    GTEST_SKIP() << "gerbv's examples are not installed";
-  }
+  TARN_NEED_ORACLE(stat(EXAMPLES, &st) == 0, "gerbv's example files");
   struct Case {
     const char* file;
     int format;

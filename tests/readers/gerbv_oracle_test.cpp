@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/byte_image.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -114,7 +115,7 @@ std::multiset<std::string> keys(const std::vector<item>& items) {
 class GerbvOracle : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v gerbv >/dev/null 2>&1") != 0) GTEST_SKIP() << "gerbv not installed";
+    TARN_NEED_PROGRAM("gerbv");
   }
   int sh(const std::string& cmd) { return std::system(("cd " + tmp_.path() + " && " + cmd).c_str()); }
   void write_apr(const std::vector<int>& codes) {

@@ -332,7 +332,7 @@ TEST_F(HpglLabelTest, HostileText) {
 // of straight strokes (H L N X Z) are the same strokes, and cells, lines, slant and direction put
 // them at the same places.
 TEST_F(HpglLabelTest, MatchesHp2xx) {
-  if (!hp2xx_available()) GTEST_SKIP() << "hp2xx not installed";
+  TARN_NEED_PROGRAM("hp2xx");
   using segment = std::tuple<long, long, long, long>;
   auto segments = [](const strokes_t& s) {
     std::set<segment> out;

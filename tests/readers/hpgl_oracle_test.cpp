@@ -20,10 +20,11 @@
 #include "readers/hpgl_plotters.h"
 #include "readers/hpgl_settings.h"
 #include "tests/readers/hpgl_fixture.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
-constexpr char HP2XX[] = "/usr/bin/hp2xx";
+constexpr char HP2XX[] = "hp2xx";
 // hp2xx writes coordinates relative to the lower corner of its range, which
 // it widens to hold the whole plot; each program starts with this stroke,
 // whose start tells where hp2xx put the origin.
@@ -189,9 +190,10 @@ std::string describe(const std::vector<stroke>& strokes) {
 
 class HpglOracle : public HpglTest {
  protected:
+  // The fixture is set up first: its TearDown() runs after a skip too.
   void SetUp() override {
-    if (access(HP2XX, X_OK) != 0) GTEST_SKIP() << "hp2xx is not installed";
     HpglTest::SetUp();
+    TARN_NEED_PROGRAM(HP2XX);
   }
 
   std::string run_hp2xx(const std::string& program, const std::string& options = "") {
@@ -391,10 +393,12 @@ TEST_F(HpglOracle, PlotsOfCommonDrivers) {
       {"acad.hp.gz", -1},  {"colors.hp", -1},           {"arcs.hp", 0},
       {"win_1.hp.gz", -1}, {"286x192.5_lq.hpg.gz", -1},
   };
+  bool all_there = true;
+  for (const file_case& f : files) all_there = all_there && access((folder + f.name).c_str(), R_OK) == 0;
+  TARN_NEED_ORACLE(all_there, "hp2xx's sample plots (" + folder + ")");
   for (const file_case& f : files) {
     SCOPED_TRACE(f.name);
     std::string path = folder + f.name;
-    if (access(path.c_str(), R_OK) != 0) continue;
     std::string cmd = "zcat -f " + path + " > " + tmp_.file("PLOT.UNZ");
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string program = without_labels(tmp_.read("PLOT.UNZ"));

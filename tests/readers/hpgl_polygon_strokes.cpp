@@ -49,8 +49,6 @@ std::vector<hpgl_stroke> HpglDrawTest::strokes(const std::string& program,
   return out;
 }
 
-bool hp2xx_available() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
-
 std::vector<hpgl_stroke> hp2xx_strokes(const std::string& program) {
   std::vector<hpgl_stroke> out;
   char name[] = "/tmp/hpgl_oracle_XXXXXX";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/readers/hpgl_fixture.h"
+#include "tests/support/oracle.h"
 
 struct hpgl_stroke {
   double x1, y1, x2, y2;
@@ -22,7 +23,6 @@ class HpglDrawTest : public HpglTest {
 };
 
 // hp2xx's strokes of `program` at true size in plotter units; empty when it
-// cannot be run. hp2xx moves the lower left corner of the picture to the
+// cannot be run (tests check for it with TARN_NEED_PROGRAM("hp2xx")). hp2xx moves the lower left corner of the picture to the
 // origin, so the program should put something there first.
 std::vector<hpgl_stroke> hp2xx_strokes(const std::string& program);
-bool hp2xx_available();

@@ -269,8 +269,8 @@ TEST_F(HpglPolygonTest, HostileInputEnds) {
       "IN;SP1;PA0,0;PM0;PM0;PD10,10;RA5,5;PM2;PM2;FP;EP;",
       "IN;SP1;PA0,0;PM0;PD10,0,10,10;CI5;PM1;PM1;PM2;FP;EP;FP;",
       "IN;SP1;PM0;PD10,0,10,10;",  // file ends in polygon mode
-      "IN;SP1;FT99999999999999,3;UF0,-1,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2;"
-      "PA0,0;RA100,100;",
+      ("IN;SP1;FT99999999999999,3;UF0,-1,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2;"
+       "PA0,0;RA100,100;"),
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
@@ -320,7 +320,7 @@ void compare_with_hp2xx(const strokes_t& ours, const strokes_t& theirs, double s
 }
 
 TEST_F(HpglPolygonTest, FillsMatchHp2xx) {
-  if (!hp2xx_available()) GTEST_SKIP() << "hp2xx not installed";
+  TARN_NEED_PROGRAM("hp2xx");
   // (hp2xx fills concave outlines differently; the even-odd oracle of the
   // fill's own tests covers those.)
   struct Case {
@@ -346,7 +346,7 @@ TEST_F(HpglPolygonTest, FillsMatchHp2xx) {
 // rectangle: the outlines and letters are hp2xx's strokes, and the fill's
 // lines meet the outline where hp2xx's do.
 TEST_F(HpglPolygonTest, WholeFileMatchesHp2xx) {
-  if (!hp2xx_available()) GTEST_SKIP() << "hp2xx not installed";
+  TARN_NEED_PROGRAM("hp2xx");
   const std::string text =
       "IN;SP1;PA0,0;PD0,0;PU;SI0.19,0.27;PA1000,3000;LBHLNX\x03"
       "PA1000,1000;EA3000,2000;PA4000,1000;EW1000,0,90;"

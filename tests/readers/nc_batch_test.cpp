@@ -15,6 +15,7 @@
 
 #include "data/plotter_definition.h"
 #include "platform/byte_image.h"
+#include "tests/support/oracle.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -150,7 +151,7 @@ std::set<std::pair<long, long>> gerbv_flashes(const std::string& gerber) {
 }
 
 TEST_F(NcBatchTest, HolesWhereGerbvPutsThem) {
-  if (std::system("command -v gerbv >/dev/null 2>&1") != 0) GTEST_SKIP() << "gerbv not installed";
+  TARN_NEED_PROGRAM("gerbv");
   write_pdf("INCH24.PDF", 2, 4, PDF_UNITS_INCH, PDF_ZERO_LEADING);
   write_rck("BOARD.RCK", {889000, 1016000, 1270000});
   std::string data = "M48\nINCH,TZ\nT1C0.035\nT2C0.040\nT3C0.050\n%\nT1\n";

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-// Starts an Xvfb with a screen of width x height on a display number the
-// server picks itself (told back through -displayfd, so no waiting on a
-// clock) and points DISPLAY at it. Without Xvfb, a DISPLAY already set is
+// Starts an Xvfb with a screen of width x height on a free display number
+// of this test program's own (the server says through -displayfd when it
+// is ready, so no waiting on a clock) and points DISPLAY at it. Without Xvfb, a DISPLAY already set is
 // used. Returns the display in use, "" when there is no X server to be had.
 std::string xvfb_start(int screen_width, int screen_height);
 // Ends the Xvfb xvfb_start launched, if any, and puts DISPLAY back.
@@ -46,6 +46,7 @@ struct window_picture {
 // the renderer cannot read.
 bool window_read(window_picture* picture);
 
-// Handles window events until the window's drawable is width x height;
-// false when the X server has not got there within a few seconds.
+// Handles window events until the presenter has shown a frame drawn for a
+// drawable of width x height; false when that has not come within a few
+// seconds (an X server that does not answer).
 bool window_wait_for_size(int width, int height);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -305,7 +306,7 @@ comparison compare(const picture& ours, const picture& theirs) {
 }
 
 TEST_F(BatchPicture, TheExampleBoardMatchesGerbv) {
-  ASSERT_EQ(std::system("command -v gerbv >/dev/null"), 0) << "gerbv is needed (scripts/install-deps)";
+  TARN_NEED_PROGRAM("gerbv");
   // Windows whose lower-left corner is a whole number of hundredths of an
   // inch (gerbv takes its origin in inches), at 470 and 2540 dots per inch:
   // the whole board, then 10.24 x 7.68 mm views of its parts.
@@ -377,7 +378,7 @@ TEST_F(BatchPicture, TheExampleFilesAreWhatTheGeneratorWrites) {
 // built as custom apertures, regions hatched, step and repeat stored), drawn
 // by us and by gerbv: the pictures agree except along edges.
 TEST_F(BatchPicture, Rs274xExamplesMatchGerbv) {
-  ASSERT_EQ(std::system("command -v gerbv >/dev/null"), 0) << "gerbv is needed (scripts/install-deps)";
+  TARN_NEED_PROGRAM("gerbv");
   const std::string examples = "/usr/share/doc/gerbv/examples/";
   struct view {
     const char* file;

@@ -90,17 +90,26 @@ class RedrawChecksum : public ViewerTest {
       trace(0, x1, y1, x2, y2, position(), flags);
       if (i % 2 == 0) trace(1, x1, y1, x2, y2, r.uniform(0, 2));
     }
+    // Where one call takes several draws they are made in the order the
+    // checksums were taken in (the last argument first): C++ leaves the
+    // order of arguments open.
     for (int i = 0; i < 120; ++i) {
       const double cx = x(), cy = y(), radius = r.real(0.2, 4);
       const double a0 = r.real(0, 6.28), a1 = r.uniform(0, 9) == 0 ? a0 : r.real(0, 6.28);
+      const bool cw = r.uniform(0, 1) == 1;
+      const int at = position();
       arc(0, cx, cy, cx + radius * std::cos(a0), cy + radius * std::sin(a0), cx + radius * std::cos(a1),
-          cy + radius * std::sin(a1), position(), r.uniform(0, 1) == 1);
+          cy + radius * std::sin(a1), at, cw);
     }
+    auto pad_at = [&](int layer, int at, int flags) {
+      const double py = y(), px = x();
+      pad(layer, px, py, at, flags);
+    };
     for (int i = 0; i < 2000; ++i) {
       const int flags = r.uniform(0, 30) == 0 ? 0x10 : 0;
-      pad(0, x(), y(), position(), flags);
-      if (i % 2 == 0) pad(1, x(), y(), r.uniform(0, 2));
-      if (i % 4 == 0) pad(2, x(), y(), r.uniform(0, 3));
+      pad_at(0, position(), flags);
+      if (i % 2 == 0) pad_at(1, r.uniform(0, 2), 0);
+      if (i % 4 == 0) pad_at(2, r.uniform(0, 3), 0);
     }
   }
 

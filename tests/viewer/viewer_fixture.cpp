@@ -22,6 +22,18 @@
 
 viewer_screen_script viewer_script;
 
+namespace {
+
+// The custom images a list in a slot holds (the list's own bytes belong
+// to the test).
+void free_custom_images(int set) {
+  uint8_t* image = aperture_set(set);
+  if (!image) return;
+  for (int p = 0; p < set_count(image); ++p) free_custom_image(aperture_entry_at(image, p));
+}
+
+}  // namespace
+
 aperture_entry entry_of(int type, double x_mm, double y_mm) {
   aperture_entry e;
   e.type_byte = static_cast<uint8_t>(type);
@@ -40,11 +52,7 @@ void ViewerTest::SetUp() {
 
 void ViewerTest::TearDown() {
   for (int l = 0; l < LAYER_COUNT; ++l) release_layer_storage(l);
-  for (int set = 0; set < APERTURE_LIST_COUNT; ++set) {
-    uint8_t* image = aperture_set(set);
-    if (!image) continue;
-    for (int p = 0; p < set_count(image); ++p) free_custom_image(aperture_entry_at(image, p));
-  }
+  for (int set = 0; set < APERTURE_LIST_COUNT; ++set) free_custom_images(set);
   // The list images are the test's own: forgotten before the reset frees
   // the data model's.
   aperture_sets_reset();
@@ -63,6 +71,7 @@ void ViewerTest::window_mm(double x1, double y1, double x2, double y2) {
 }
 
 uint8_t* ViewerTest::list(int set, const std::vector<aperture_entry>& entries) {
+  free_custom_images(set);  // of a list this one replaces
   images_.push_back(list_image(entries));
   aperture_set_install(set, images_.back().data());
   return images_.back().data();
