@@ -68,6 +68,7 @@ int edit_length(form_detail::form_state& st, int field, int row, int column, con
 }  // namespace
 
 void form_file_name_set_hook(form_file_name_hook edit) { hooks.file_name = edit; }
+form_file_name_hook form_file_name_hook_current() { return hooks.file_name; }
 
 namespace form_detail {
 

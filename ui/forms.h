@@ -85,6 +85,7 @@ void form_draw_field(int row, char* copy);
 typedef int (*form_file_name_hook)(int row, int column, char* name, const char* extension, int mode, int width,
                                    const int* exit_keys, int* key);
 void form_file_name_set_hook(form_file_name_hook edit);
+form_file_name_hook form_file_name_hook_current();
 
 // Test support: no hooks, no forms open.
 void forms_reset();

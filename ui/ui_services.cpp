@@ -7,6 +7,9 @@
 #include "gfx/graphics_device.h"
 #include "ui/color_roles.h"
 #include "ui/disk_error.h"
+#include "ui/file_name_edit.h"
+#include "ui/file_overwrite.h"
+#include "ui/forms.h"
 #include "ui/help_line.h"
 #include "ui/key_break.h"
 #include "ui/key_context.h"
@@ -14,10 +17,13 @@
 #include "ui/key_screen.h"
 #include "ui/key_sound.h"
 #include "ui/keyfile_record.h"
+#include "ui/list_print.h"
+#include "ui/list_view.h"
 #include "ui/menus.h"
 #include "ui/message_window.h"
 #include "ui/pointer_mouse.h"
 #include "ui/screen_text.h"
+#include "ui/shell_run.h"
 #include "ui/windows.h"
 
 namespace {
@@ -89,6 +95,9 @@ void ui_install_services() {
   disk_error_install();
   key_screen_hook_install(&SCREEN_HOOKS);
   key_menu_hook_install(menu_pop);
+  key_shell_hook_install(shell_key_run);
+  form_file_name_set_hook(file_name_edit);
+  list_print_set_hook(list_print_window);
 }
 
 void ui_display_ready(int ready) { services.display_ready = ready != 0; }
@@ -108,5 +117,11 @@ void ui_reset() {
   help_line_reset();
   screen_text_reset();
   disk_error_remove();
+  forms_reset();
+  list_view_reset();
+  list_print_reset();
+  file_name_reset();
+  file_overwrite_reset();
+  shell_reset();
   services = ui_services_state{};
 }
