@@ -21,6 +21,7 @@ struct overwrite {
   std::string name;  // as accepted
   std::string host;  // the host path the old file had
   std::string kept;  // where it is now (a DOS name in the same folder)
+  std::string back;  // where it goes back to: the folder and the host's spelling
   const void* owner = nullptr;
 };
 
@@ -55,7 +56,7 @@ int put_back(const overwrite& o, bool quiet) {
     if (!quiet) message_error("the previous \"%s\" is kept as \"%s\"", o.name.c_str(), o.kept.c_str());
     return -1;
   }
-  if (dos_rename(o.kept.c_str(), o.name.c_str()) != 1) {
+  if (dos_rename(o.kept.c_str(), o.back.c_str()) != 1) {
     if (!quiet) message_error("the previous \"%s\" is kept as \"%s\"", o.name.c_str(), o.kept.c_str());
     return -1;
   }
@@ -97,6 +98,8 @@ int file_overwrite_begin(const char* name, const void* owner) {
   o.name = dos_name;
   o.host = dos_host_path(name);
   o.owner = owner;
+  const size_t slash = o.host.find_last_of('/');
+  o.back = folder + (slash == std::string::npos ? o.host : o.host.substr(slash + 1));
   for (int n = 1; n <= MAX_KEPT_TRIES; ++n) {
     std::string kept = folder + "." + base + ".old";
     if (n > 1) kept += std::to_string(n);
