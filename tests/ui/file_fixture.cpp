@@ -7,16 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/file_name_edit.h"
-#include "ui/forms.h"
-#include "ui/list_print.h"
-#include "ui/list_view.h"
+#include "ui/ui_services.h"
 
 void FileTest::SetUp() {
   FormTest::SetUp();
-  // The services the toolkit's installer sets, which the forms' reset took.
-  form_file_name_set_hook(file_name_edit);
-  list_print_set_hook(list_print_window);
+  // Every service of the toolkit, as a program has them (the forms' reset
+  // took the hooks away).
+  ui_install_services();
   arm_waiting();
   cwd_ = std::filesystem::current_path().string();
   std::filesystem::current_path(dir_.path());

@@ -1,6 +1,7 @@
-// Test helper for the file-name entry, the picker and list printing: the
-// forms' fixture run inside a fresh temporary folder (the current folder
-// while the test runs), with files made there and keys typed.
+// Test helper for the file-name entry, the picker, list printing and the
+// shell: the forms' fixture with every toolkit service installed, run
+// inside a fresh temporary folder (the current folder while the test
+// runs), with files made there and keys typed.
 #pragma once
 
 #include <string>
