@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
+#include "platform/memory.h"
 #include "ui/color_roles.h"
 #include "ui/file_names.h"
 #include "ui/key_codes.h"
@@ -218,12 +219,25 @@ std::string without_blanks(const char* text) {
 
 std::string dir_folder_part(const std::string& name) { return name.substr(0, file_name_component(name)); }
 
-std::vector<dir_entry> dir_list_files(const std::string& wildcard) {
+int dir_list_capacity() {
+  if (key_program() != KEY_PROGRAM_MOTARNEX) return DIR_LIST_MAX;
+  for (int n = DIR_LIST_MAX; n >= DIR_LIST_MIN; --n) {
+    void* room = memory_alloc(static_cast<size_t>(n) * DIR_ENTRY_BYTES);
+    if (room) {
+      memory_free(room);
+      return n;
+    }
+  }
+  return 0;
+}
+
+std::vector<dir_entry> dir_list_files(const std::string& wildcard, int capacity) {
   std::vector<dir_entry> list;
+  capacity = std::clamp(capacity, 1, static_cast<int>(DIR_LIST_MAX));
   dos_find_data found{};
   if (dos_find_first(wildcard.c_str(), 0, &found) != 1) return list;
   do {
-    if (static_cast<int>(list.size()) == DIR_LIST_MAX - 1) {
+    if (static_cast<int>(list.size()) == capacity - 1) {
       dir_entry more;
       more.more = true;
       list.push_back(more);
@@ -316,7 +330,12 @@ int dir_pick(char* results, int stride, int max_count, int (*on_pick)(int slot),
       pattern += default_pattern;
     }
     if (pattern.size() < sizeof wildcard) std::snprintf(wildcard, sizeof wildcard, "%s", pattern.c_str());
-    std::vector<dir_entry> list = dir_list_files(pattern);
+    const int capacity = dir_list_capacity();
+    if (capacity == 0) {
+      message_error("%s", TXT_OUT_OF_MEMORY);
+      break;
+    }
+    std::vector<dir_entry> list = dir_list_files(pattern, capacity);
     if (list.empty()) {
       message_error(TXT_NO_MATCH, pattern.c_str());
       continue;

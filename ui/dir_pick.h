@@ -9,6 +9,8 @@
 
 enum {
   DIR_LIST_MAX = 100,  // entries of the list; the last is "and more..." when more match
+  DIR_LIST_MIN = 5,    // motarnex: fewer entries than this in memory is "out of memory"
+  DIR_ENTRY_BYTES = 14,  // a DOS directory entry: 12 characters, the NUL, the selection
   DIR_PREFIX_MAX = 8,  // characters of the search prefix before it starts again
   DIR_WILDCARD_VIEW = 37,
 };
@@ -39,9 +41,13 @@ struct dir_entry {
 int dir_pick(char* results, int stride, int max_count, int (*on_pick)(int slot), const char* extension);
 
 // The list of the files `wildcard` matches, sorted by name without regard to
-// case; at most DIR_LIST_MAX entries, the last being "and more..." when more
+// case; at most `capacity` entries, the last being "and more..." when more
 // match. Empty when nothing matches.
-std::vector<dir_entry> dir_list_files(const std::string& wildcard);
+std::vector<dir_entry> dir_list_files(const std::string& wildcard, int capacity = DIR_LIST_MAX);
+// How many entries the list may have: DIR_LIST_MAX, or in motarnex as many
+// as ordinary memory holds (at most DIR_LIST_MAX), 0 when that is fewer
+// than DIR_LIST_MIN.
+int dir_list_capacity();
 // The folder part of a wildcard or name: up to its last "\", "/" or ":".
 std::string dir_folder_part(const std::string& name);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "platform/memory.h"
 #include "platform/video.h"
 #include "tests/support/message_capture.h"
 #include "tests/ui/file_fixture.h"
@@ -80,8 +81,33 @@ TEST_F(DirPick, AHundredAndFiftyFilesShowNinetyNineAndMore) {
   EXPECT_EQ(list[0].name, "F000.GBR");
   EXPECT_EQ(list[98].name, "F098.GBR");
   EXPECT_TRUE(list[99].more);
+  // A shorter list ends in "and more..." all the same.
+  const std::vector<dir_entry> short_list = dir_list_files("*.GBR", 10);
+  ASSERT_EQ(short_list.size(), 10u);
+  EXPECT_EQ(short_list[8].name, "F008.GBR");
+  EXPECT_TRUE(short_list[9].more);
   EXPECT_EQ(dir_list_files("*.XYZ").size(), 0u);
   EXPECT_EQ(dir_list_files("*.TXT").size(), 1u);
+}
+
+TEST_F(DirPick, MotarnexListsAsManyAsMemoryHolds) {
+  EXPECT_EQ(dir_list_capacity(), DIR_LIST_MAX);
+  key_program_set(KEY_PROGRAM_MOTARNEX);
+  EXPECT_EQ(dir_list_capacity(), DIR_LIST_MAX);
+  memory_set_limit(memory_in_use() + 20 * DIR_ENTRY_BYTES);
+  EXPECT_EQ(dir_list_capacity(), 20);
+  memory_set_limit(memory_in_use() + 4 * DIR_ENTRY_BYTES);
+  EXPECT_EQ(dir_list_capacity(), 0);
+  memory_set_limit(0);
+  make("a.gbr");
+  make("b.gbr");
+  message_capture capture;
+  char name[SLOT] = "";
+  // Memory runs short while the wildcard is edited.
+  when_waiting([] { memory_set_limit(memory_in_use() + 4 * DIR_ENTRY_BYTES); }, {KEY_ENTER});
+  EXPECT_EQ(dir_pick(name, SLOT, 0, nullptr, "GBR"), 0);
+  memory_set_limit(0);
+  EXPECT_EQ(capture.texts(), std::vector<std::string>{"out of memory"});
 }
 
 TEST_F(DirPick, SeveralFilesComeInTheOrderTheyWereSelected) {
