@@ -45,6 +45,7 @@ struct dos_state {
   dos_critical_error_handler critical = nullptr;
   std::string temp_dir;
   long read_fault_after = -1;  // test support: bytes until reads fail, -1 never
+  long write_fault_after = -1;  // test support: bytes until writes find the disk full
 };
 
 dos_state state;
@@ -255,7 +256,17 @@ long dos_write(int handle, const void* buffer, size_t count) {
   const char* p = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    ssize_t n = write(f->fd, p + done, count - done);
+    ssize_t n;
+    if (state.write_fault_after == 0) {
+      n = -1;
+      errno = ENOSPC;
+    } else {
+      size_t want = count - done;
+      if (state.write_fault_after > 0 && want > static_cast<size_t>(state.write_fault_after))
+        want = static_cast<size_t>(state.write_fault_after);
+      n = write(f->fd, p + done, want);
+      if (n > 0 && state.write_fault_after > 0) state.write_fault_after -= n;
+    }
     if (n > 0) {
       done += static_cast<size_t>(n);
       continue;
@@ -525,11 +536,16 @@ void dos_inject_read_fault(long after_bytes) {
   state.read_fault_after = after_bytes < 0 ? -1 : after_bytes;
 }
 
+void dos_inject_write_fault(long after_bytes) {
+  state.write_fault_after = after_bytes < 0 ? -1 : after_bytes;
+}
+
 void dos_files_reset() {
   for (int i = 0; i < MAX_HANDLES; ++i)
     if (state.files[i].used) dos_close(FIRST_HANDLE + i);
   state.searches.clear();
   state.critical = nullptr;
   state.read_fault_after = -1;
+  state.write_fault_after = -1;
   dos_clear_error();
 }

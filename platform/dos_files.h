@@ -161,7 +161,11 @@ int dos_critical_error_hook_is_set();
 // without one, or on Fail, the read returns -1 with DOS_READ_FAULT. -1 turns
 // the fault off. A way to make a read fail that works whoever runs the tests.
 void dos_inject_read_fault(long after_bytes);
+// The same for writes through dos_write: once `after_bytes` more bytes have
+// been written, the disk is full (the handler may answer Retry or Fail; a
+// write then reports the bytes it managed, with DOS_DISK_FULL).
+void dos_inject_write_fault(long after_bytes);
 
 // Closes every handle and search, clears the error, removes the handler and
-// the injected read fault.
+// the injected read and write faults.
 void dos_files_reset();

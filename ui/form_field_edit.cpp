@@ -69,6 +69,7 @@ int edit_length(form_detail::form_state& st, int field, int row, int column, con
 
 void form_file_name_set_hook(form_file_name_hook edit) { hooks.file_name = edit; }
 int form_file_name_hook_is_set() { return hooks.file_name ? 1 : 0; }
+form_file_name_hook form_file_name_hook_current() { return hooks.file_name; }
 
 namespace form_detail {
 

@@ -86,6 +86,7 @@ typedef int (*form_file_name_hook)(int row, int column, char* name, const char* 
                                    const int* exit_keys, int* key);
 void form_file_name_set_hook(form_file_name_hook edit);
 int form_file_name_hook_is_set();
+form_file_name_hook form_file_name_hook_current();
 
 // Test support: no hooks, no forms open.
 void forms_reset();

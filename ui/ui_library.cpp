@@ -11,7 +11,11 @@
 #include "ui/keyfile_record.h"
 #include "ui/forms.h"
 #include "ui/line_edit.h"
+#include "ui/file_name_edit.h"
+#include "ui/file_overwrite.h"
+#include "ui/list_print.h"
 #include "ui/list_view.h"
+#include "ui/shell_run.h"
 #include "ui/menus.h"
 #include "ui/message_window.h"
 #include "ui/pointer_mouse.h"
@@ -37,6 +41,10 @@ void ui_reset() {
   forms_reset();
   line_edit_reset();
   list_view_reset();
+  list_print_reset();
+  file_name_reset();
+  file_overwrite_reset();
+  shell_reset();
 }
 
 std::vector<service_hook> ui_hooks() {

@@ -12,6 +12,9 @@
 #include "platform/platform_library.h"
 #include "ui/color_roles.h"
 #include "ui/disk_error.h"
+#include "ui/file_name_edit.h"
+#include "ui/file_overwrite.h"
+#include "ui/forms.h"
 #include "ui/help_line.h"
 #include "ui/key_break.h"
 #include "ui/key_context.h"
@@ -19,11 +22,14 @@
 #include "ui/key_screen.h"
 #include "ui/key_sound.h"
 #include "ui/keyfile_record.h"
+#include "ui/list_print.h"
+#include "ui/list_view.h"
 #include "ui/menus.h"
 #include "ui/message_window.h"
 #include "ui/pointer_mouse.h"
 #include "ui/screen_text.h"
 #include "ui/ui_library.h"
+#include "ui/shell_run.h"
 #include "ui/windows.h"
 
 namespace {
@@ -100,6 +106,9 @@ void ui_install_services() {
   disk_error_install();
   key_screen_set_hook(&SCREEN_HOOKS);
   key_menu_set_hook(menu_pop);
+  key_shell_set_hook(shell_key_run);
+  form_file_name_set_hook(file_name_edit);
+  list_print_set_hook(list_print_window);
 }
 
 std::vector<service_hook> install_toolkit_services(int program) {
@@ -119,6 +128,9 @@ std::vector<service_hook> install_toolkit_services(int program) {
   service_hook_installed(hooks, "display_keystroke_set_hook");
   service_hook_installed(hooks, "key_screen_set_hook");
   service_hook_installed(hooks, "key_menu_set_hook");
+  service_hook_installed(hooks, "key_shell_set_hook");
+  service_hook_installed(hooks, "form_file_name_set_hook");
+  service_hook_installed(hooks, "list_print_set_hook");
   return hooks;
 }
 

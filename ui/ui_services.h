@@ -12,9 +12,11 @@
 
 // The toolkit's sink; every member is set.
 const message_sink& ui_message_sink();
-// Installs the sink, the disk-error question (disk_error_install), and
-// the key reader's hooks to the screen (cursor, windows, help line) and to
-// the menus (the attached menu's pop-up). The shell hook is the shell's.
+// Installs the sink, the disk-error question (disk_error_install), the
+// key reader's hooks to the screen (cursor, windows, help line), to the
+// menus (the attached menu's pop-up) and to the DOS shell (shell_run), the
+// forms' file-name entry (file_name_edit) and Alt P's list printer
+// (list_print_window).
 void ui_install_services();
 
 // Every hook of the platform, core, graphics and toolkit libraries for an
@@ -23,8 +25,8 @@ void ui_install_services();
 // disk-error question, the Ctrl Break and starved-input handlers
 // (break_install), keystroke files from "R!"/"P!" (and motarnex's "S!"),
 // the key reader's cursor, windows and help line from the toolkit's text
-// cursor and window stack, and the attached menu's pop-up. The shell key
-// keeps the batch behaviour until the toolkit has the shell screen. The
+// cursor and window stack, the attached menu's pop-up, the shell key, the
+// file-name entry of forms and the list printer of Alt P. The
 // graphics page sets and removes its own hooks (print screen, shape cache).
 std::vector<service_hook> install_toolkit_services(int program);
 

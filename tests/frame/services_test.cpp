@@ -32,7 +32,8 @@ struct Program {
 const std::vector<std::string> TOOLKIT = {
     "message_sink_set_hook",   "dos_critical_error_set_hook", "keyboard_break_set_hook",
     "keyboard_starved_set_hook", "display_keystroke_set_hook", "key_screen_set_hook",
-    "key_menu_set_hook"};
+    "key_menu_set_hook",       "key_shell_set_hook",          "form_file_name_set_hook",
+    "list_print_set_hook"};
 
 std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

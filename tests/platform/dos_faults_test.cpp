@@ -1,5 +1,6 @@
-// The DOS file services under faults: a read error (injected, so that it
-// happens whoever runs the tests) and the one temporary folder.
+// The DOS file services under faults: a read error and a full disk
+// (injected, so that they happen whoever runs the tests) and the one
+// temporary folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,13 +55,33 @@ TEST_F(DosFaultsTest, AnInjectedReadFaultFailsAsADeviceError) {
   dos_close(h);
 }
 
+TEST_F(DosFaultsTest, AnInjectedWriteFaultIsAFullDisk) {
+  int h = dos_create(dir_.file("OUT.LST").c_str(), 0);
+  ASSERT_GE(h, 0);
+  dos_inject_write_fault(3);
+  EXPECT_EQ(dos_write(h, "abcdef", 6), 3);  // what fitted, as DOS reports it
+  EXPECT_EQ(dos_error(), DOS_DISK_FULL);
+  // A full disk may be retried (and is full again), never ignored.
+  asked = 0;
+  answers_left = 1;
+  dos_critical_error_set_hook(retry_then_fail);
+  EXPECT_EQ(dos_write(h, "gh", 2), 0);
+  EXPECT_EQ(asked, 2);
+  dos_inject_write_fault(-1);
+  EXPECT_EQ(dos_write(h, "ij", 2), 2);
+  dos_close(h);
+  EXPECT_EQ(dir_.read("OUT.LST"), "abcij");
+}
+
 TEST_F(DosFaultsTest, ResetTurnsTheFaultOff) {
   dir_.write("D", "xy");
   dos_inject_read_fault(0);
+  dos_inject_write_fault(0);
   dos_files_reset();
-  int h = dos_open(dir_.file("D").c_str(), DOS_READ);
+  int h = dos_open(dir_.file("D").c_str(), DOS_READ_WRITE);
   char buf[4];
   EXPECT_EQ(dos_read(h, buf, sizeof buf), 2);
+  EXPECT_EQ(dos_write(h, "z", 1), 1);
   dos_close(h);
 }
 

@@ -126,6 +126,11 @@ int UiTest::keys_left() {
   return n;
 }
 
+void UiTest::arm_waiting() {
+  keyboard_starved_set_hook(starved);
+  key_starved_handler_set(starved);
+}
+
 std::string expected_file(const std::string& name) {
   std::ifstream in(std::string(TARN_SOURCE_DIR) + "/tests/ui/expected/" + name, std::ios::binary);
   std::ostringstream out;

@@ -38,6 +38,9 @@ class UiTest : public testing::Test {
   // is shown).
   void when_waiting(std::function<void()> look, std::vector<int> keys);
   int keys_left();
+  // Puts the handler behind when_waiting back in the key reader and the
+  // keyboard (after a reset of the reader took it away).
+  void arm_waiting();
 };
 
 // The expected-text fixtures of tests/ui/expected.

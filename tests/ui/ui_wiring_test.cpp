@@ -13,12 +13,16 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/color_roles.h"
+#include "ui/file_name_edit.h"
+#include "ui/forms.h"
 #include "ui/help_line.h"
 #include "ui/key_codes.h"
 #include "ui/key_context.h"
 #include "ui/key_reader.h"
 #include "ui/key_screen.h"
 #include "ui/keyfile_record.h"
+#include "ui/list_print.h"
+#include "ui/list_view.h"
 #include "ui/menus.h"
 #include "ui/message_window.h"
 #include "ui/pointer_mouse.h"
@@ -52,10 +56,16 @@ TEST_F(UiWiring, InstallerLeavesNoHookUnset) {
   const size_t screen_members = sizeof(key_screen_hooks) / sizeof(void (*)());
   EXPECT_EQ(members_set(key_screen_hooks_current()), std::vector<bool>(screen_members, false));
   EXPECT_EQ(key_menu_hook_is_set(), 0);
+  EXPECT_EQ(key_shell_hook_is_set(), 0);
+  EXPECT_EQ(form_file_name_hook_current(), nullptr);
+  EXPECT_EQ(list_print_hook_current(), nullptr);
 
   ui_install_services();
   EXPECT_EQ(members_set(key_screen_hooks_current()), std::vector<bool>(screen_members, true));
   EXPECT_EQ(key_menu_hook_is_set(), 1);
+  EXPECT_EQ(key_shell_hook_is_set(), 1);
+  EXPECT_EQ(form_file_name_hook_current(), &file_name_edit);
+  EXPECT_EQ(list_print_hook_current(), &list_print_window);
   const size_t sink_members = sizeof(message_sink) / sizeof(void (*)());
   EXPECT_EQ(members_set(message_sink_current()), std::vector<bool>(sink_members, true));
   EXPECT_EQ(members_set(ui_message_sink()), std::vector<bool>(sink_members, true));
