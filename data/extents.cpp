@@ -7,12 +7,32 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+__extension__ typedef __int128 wide;
 
-// Angle of (dx, dy) in [0, 2 pi).
-double angle_of(double dx, double dy) {
-  double a = std::atan2(dy, dx);
-  return a < 0 ? a + 2 * PI : a;
+struct vec {
+  int64_t x, y;
+};
+
+// A point on the centre counts as lying at angle 0.
+vec direction(int64_t x, int64_t y) { return x == 0 && y == 0 ? vec{1, 0} : vec{x, y}; }
+
+// 0 for directions in [0, pi), 1 for [pi, 2 pi).
+int half_of(vec v) { return v.y < 0 || (v.y == 0 && v.x < 0) ? 1 : 0; }
+
+// Whether the direction of a comes before that of b in [0, 2 pi) from the
+// positive x axis; exact (the products need more than 64 bits).
+bool angle_before(vec a, vec b) {
+  const int ha = half_of(a), hb = half_of(b);
+  if (ha != hb) return ha < hb;
+  return static_cast<wide>(a.x) * b.y - static_cast<wide>(a.y) * b.x > 0;
+}
+
+// Whether the counter-clockwise turn from s to a is no larger than the turn
+// from s to b (turns in [0, 2 pi)).
+bool turn_no_larger(vec s, vec a, vec b) {
+  const bool a_wraps = angle_before(a, s), b_wraps = angle_before(b, s);
+  if (a_wraps != b_wraps) return !a_wraps;
+  return !angle_before(b, a);
 }
 
 }  // namespace
@@ -29,23 +49,18 @@ extents arc_box(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int3
   box.min_y = std::min(sy, ey);
   box.max_y = std::max(sy, ey);
 
-  double dx = static_cast<double>(sx) - cx;
-  double dy = static_cast<double>(sy) - cy;
-  double r = std::sqrt(dx * dx + dy * dy);
-  double a0 = angle_of(dx, dy);
-  double sweep = 2 * PI;
-  if (sx != ex || sy != ey) {
-    sweep = angle_of(static_cast<double>(ex) - cx, static_cast<double>(ey) - cy) - a0;
-    if (sweep <= 0) sweep += 2 * PI;
-  }
+  const double dx = static_cast<double>(sx) - cx, dy = static_cast<double>(sy) - cy;
+  const vec s = direction(int64_t{sx} - cx, int64_t{sy} - cy);
+  const vec e = direction(int64_t{ex} - cx, int64_t{ey} - cy);
+  const int64_t radius = round_to_long(std::sqrt(dx * dx + dy * dy));
+  // A sweep from s to e; the whole circle when the end lies in the start's
+  // direction (or is the start).
+  const bool whole = (sx == ex && sy == ey) || (!angle_before(s, e) && !angle_before(e, s));
   // Axis directions 0, 90, 180 and 270 degrees from the centre.
   static const int ux[4] = {1, 0, -1, 0};
   static const int uy[4] = {0, 1, 0, -1};
   for (int k = 0; k < 4; ++k) {
-    double d = k * (PI / 2) - a0;
-    if (d < 0) d += 2 * PI;
-    if (d > sweep) continue;
-    const int64_t radius = round_to_long(r);
+    if (!whole && !turn_no_larger(s, vec{ux[k], uy[k]}, e)) continue;
     int64_t px = cx + ux[k] * radius;
     int64_t py = cy + uy[k] * radius;
     widen_extents(box, px, py, px, py);

@@ -3,6 +3,10 @@
 // file and the peak resident memory of the reading against the bytes of the
 // stored records (the target: within 10 % of them plus a few MB).
 //
+// BM_ReadGerber reads an arc-free file of moves, draws and flashes on four
+// apertures; BM_ReadGerberBoard a realistic board of routed traces, about 15 %
+// arcs in both quadrant modes, pads of every common type and vias.
+//
 // "cold" hands the layer's memory back to the system before each reading,
 // so that every block is fresh memory (its page faults are timed); "warm"
 // reads into memory the program had used before, as when a layer is read
@@ -18,6 +22,7 @@
 #include <random>
 #include <string>
 
+#include "bench/board_mix.h"
 #include "data/aperture_list.h"
 #include "data/aperture_records.h"
 #include "data/heap.h"
@@ -46,6 +51,16 @@ size_t file_bytes() {
   return (mb ? static_cast<size_t>(std::atol(mb)) : 50u) << 20;
 }
 const size_t FILE_BYTES = file_bytes();
+
+std::string mix_file() {
+  static std::string path;
+  if (!path.empty()) return path;
+  path = bench_folder() + "/tarn-read-bench-board-" + std::to_string(getpid()) + ".gbr";
+  board_mix::counts n;
+  std::ofstream(path, std::ios::binary) << board_mix::board(FILE_BYTES, 5, 100000, 100000, &n);
+  std::atexit([] { std::remove(path.c_str()); });
+  return path;
+}
 
 std::string bench_file() {
   static std::string path;
@@ -103,9 +118,9 @@ void install_list() {
   install_aperture_list(0, image);
 }
 
-void BM_ReadGerber(benchmark::State& state) {
+void read_file(benchmark::State& state, const std::string& path, int set) {
   bool warm = state.range(0) != 0;
-  std::string path = bench_file();
+  const size_t bytes = static_cast<size_t>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
   message_sink quiet{};
   quiet.show = [](int, const char*) {};
   quiet.progress = [](const char*) {};
@@ -113,6 +128,8 @@ void BM_ReadGerber(benchmark::State& state) {
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
   install_list();
+  board_mix::install_list(1);
+  layer_table[0].aperture_set = static_cast<int8_t>(set);
   plotter_definition pdf;
   pdf.whole_digits = 2;
   pdf.precision = 4;
@@ -142,14 +159,19 @@ void BM_ReadGerber(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(FILE_BYTES));
+                          static_cast<int64_t>(bytes));
   state.counters["record_MB"] = record_bytes / (1 << 20);
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
   state.counters["peak_over_records_MB"] = static_cast<double>(peak_kb) / 1024 - record_bytes / (1 << 20);
   release_layer_storage(0);
   message_sink_set_hook(nullptr);
 }
+
+void BM_ReadGerber(benchmark::State& state) { read_file(state, bench_file(), 0); }
+void BM_ReadGerberBoard(benchmark::State& state) { read_file(state, mix_file(), 1); }
+
 BENCHMARK(BM_ReadGerber)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadGerberBoard)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

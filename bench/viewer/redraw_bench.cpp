@@ -6,7 +6,9 @@
 // the blocks whose extents meet the window against all blocks: the others
 // must cost no more than a look at their header. Each picture is checked
 // against the checksum recorded from the plain first redraw, so that a
-// faster redraw cannot draw something else unnoticed.
+// faster redraw cannot draw something else unnoticed. The "Board" figures
+// redraw a second, realistic board of the same size instead (routed traces,
+// about 15 % arcs in both quadrant modes, pads of every common type, vias).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "bench/board_mix.h"
 #include "data/aperture_list.h"
 #include "data/aperture_records.h"
 #include "data/heap.h"
@@ -105,7 +108,33 @@ struct bench_board {
   long items = 0;
   picture_window full;
   long blocks = 0;
+  long mix_items = 0, mix_arcs = 0;
+  picture_window mix_full;
+  long mix_blocks = 0;
 };
+
+void read_into(int layer, const std::string& path) {
+  plotter_definition pdf;
+  pdf.whole_digits = 2;
+  pdf.precision = 4;
+  std::snprintf(layer_table[layer].file_name, LAYER_FILE_NAME_SIZE, "%s", path.c_str());
+  reading_run run;
+  layer_job job{layer, FORMAT_GERBER, &pdf, nullptr};
+  int result = 0;
+  read_layers(run, &job, 1, &result);
+  std::remove(path.c_str());
+  layer_record& l = layer_table[layer];
+  l.colour = 4;
+  recompute_extents(layer, 0);
+}
+
+// Shows layer 1 alone (0) or layer 2 alone (1).
+void show_only(int layer) {
+  for (int i = 0; i < 2; ++i) {
+    if (i == layer) layer_table[i].flags |= LAYER_SHOWN;
+    else layer_table[i].flags &= static_cast<uint8_t>(~LAYER_SHOWN);
+  }
+}
 
 const bench_board& board() {
   static bench_board b;
@@ -119,31 +148,34 @@ const bench_board& board() {
   block_store_set_program(BLOCK_STORE_MOTARNEX);
   block_store_init();
   install_list();
-  std::string path = board_file(&b.items);
-  plotter_definition pdf;
-  pdf.whole_digits = 2;
-  pdf.precision = 4;
-  std::snprintf(layer_table[0].file_name, LAYER_FILE_NAME_SIZE, "%s", path.c_str());
-  reading_run run;
-  layer_job job{0, FORMAT_GERBER, &pdf, nullptr};
-  int result = 0;
-  read_layers(run, &job, 1, &result);
-  std::remove(path.c_str());
-  layer_record& l = layer_table[0];
-  l.flags |= LAYER_SHOWN;
-  l.colour = 4;
-  recompute_extents(0, 0);
+  board_mix::install_list(1);
+  read_into(0, board_file(&b.items));
+  const layer_record& l = layer_table[0];
   b.blocks = l.block_count[KIND_PADS] + l.block_count[KIND_TRACES];
+  {
+    const std::string path = bench_folder() + "/tarn-redraw-bench-board-" + std::to_string(getpid()) + ".gbr";
+    board_mix::counts n;
+    std::ofstream(path, std::ios::binary) << board_mix::board(FILE_BYTES, 13, ORIGIN, BOARD, &n);
+    b.mix_items = n.traces + n.arcs + n.pads;
+    b.mix_arcs = n.arcs;
+    layer_table[1].aperture_set = 1;
+    read_into(1, path);
+  }
+  const layer_record& m = layer_table[1];
+  b.mix_blocks = m.block_count[KIND_PADS] + m.block_count[KIND_TRACES];
   picture_page_open(12);
+  show_only(1);
+  picture_default_window(1024, 768, 1.0, &b.mix_full);
+  show_only(0);
   picture_default_window(1024, 768, 1.0, &b.full);
   return b;
 }
 
-// Blocks of layer 1 whose extents meet the window.
-long blocks_meeting_window() {
+// Blocks of `layer` whose extents meet the window.
+long blocks_meeting_window(int layer) {
   long n = 0;
   for (int kind = 0; kind < KIND_COUNT; ++kind) {
-    for (block_ref ref = layer_table[0].first_block[kind]; !block_is_null(ref);) {
+    for (block_ref ref = layer_table[layer].first_block[kind]; !block_is_null(ref);) {
       auto* b = static_cast<const uint8_t*>(block_map(&ref, 0));
       const extents e = block_extents(b);
       n += !(e.min_x > world_window.wx_max || e.min_y > world_window.wy_max ||
@@ -165,13 +197,15 @@ double page_checksum() {
 
 // The checksums of the three pictures as the plain first redraw drew them.
 constexpr double RECORDED_FULL_VIEW = 196669669, RECORDED_ZOOM = 2327616965, RECORDED_BESIDE = 3750534597;
+constexpr double RECORDED_BOARD_FULL_VIEW = 1149112125, RECORDED_BOARD_ZOOM = 1013579697;
 
 // The window `zoom` times smaller than the full view, its centre moved by
 // (shift_x, shift_y) full-view widths and heights.
-void redraw(benchmark::State& state, double recorded, int zoom, double shift_x = 0,
+void redraw(benchmark::State& state, int layer, double recorded, int zoom, double shift_x = 0,
             double shift_y = 0) {
   const bench_board& b = board();
-  picture_window w = b.full;
+  show_only(layer);
+  picture_window w = layer == 0 ? b.full : b.mix_full;
   const int64_t cx = (static_cast<int64_t>(w.x_min) + w.x_max) / 2 +
                      static_cast<int64_t>(shift_x * (static_cast<double>(w.x_max) - w.x_min));
   const int64_t cy = (static_cast<int64_t>(w.y_min) + w.y_max) / 2 +
@@ -181,24 +215,33 @@ void redraw(benchmark::State& state, double recorded, int zoom, double shift_x =
   world_window_set(static_cast<int32_t>(cx - hx), static_cast<int32_t>(cy - hy),
                    static_cast<int32_t>(cx + hx), static_cast<int32_t>(cy + hy), 0);
   for (auto _ : state) redraw_view();
-  const long in_view = blocks_meeting_window();
-  state.counters["items"] = static_cast<double>(b.items);
-  state.counters["blocks"] = static_cast<double>(b.blocks);
+  const long in_view = blocks_meeting_window(layer);
+  state.counters["items"] = static_cast<double>(layer == 0 ? b.items : b.mix_items);
+  if (layer == 1) state.counters["arcs"] = static_cast<double>(b.mix_arcs);
+  state.counters["blocks"] = static_cast<double>(layer == 0 ? b.blocks : b.mix_blocks);
   state.counters["blocks_in_view"] = static_cast<double>(in_view);
   const double checksum = page_checksum();
   state.counters["page_checksum"] = checksum;
-  if (checksum != recorded) state.SkipWithError("the picture differs from the recorded one");
+  if (checksum != recorded) {
+    static char why[96];
+    std::snprintf(why, sizeof why, "the picture differs from the recorded one (page checksum %.0f)", checksum);
+    state.SkipWithError(why);
+  }
 }
 
-void BM_RedrawFullView(benchmark::State& state) { redraw(state, RECORDED_FULL_VIEW, 1); }
-void BM_RedrawZoom20(benchmark::State& state) { redraw(state, RECORDED_ZOOM, 20); }
+void BM_RedrawFullView(benchmark::State& state) { redraw(state, 0, RECORDED_FULL_VIEW, 1); }
+void BM_RedrawZoom20(benchmark::State& state) { redraw(state, 0, RECORDED_ZOOM, 20); }
 // Beside the board: every block is culled by its extents, so this is the
 // cost of looking at the block headers alone.
-void BM_RedrawZoom20BesideTheBoard(benchmark::State& state) { redraw(state, RECORDED_BESIDE, 20, 0.6, 0); }
+void BM_RedrawZoom20BesideTheBoard(benchmark::State& state) { redraw(state, 0, RECORDED_BESIDE, 20, 0.6, 0); }
+void BM_RedrawBoardFullView(benchmark::State& state) { redraw(state, 1, RECORDED_BOARD_FULL_VIEW, 1); }
+void BM_RedrawBoardZoom20(benchmark::State& state) { redraw(state, 1, RECORDED_BOARD_ZOOM, 20); }
 
 BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawZoom20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawZoom20BesideTheBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawBoardFullView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawBoardZoom20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
