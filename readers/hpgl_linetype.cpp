@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "readers/hpgl_input.h"
 #include "readers/hpgl_motion.h"
+#include "readers/read_completeness.h"
 #include "readers/hpgl_state.h"
 
 namespace {
+
+const char* const TXT_PATTERN_TOO_LONG = "too many line pattern elements - drawn solid";
 
 enum element { GAP = 0, DASH = 1, DOT = 2 };
 constexpr int ELEMENTS = 10;
@@ -69,6 +73,25 @@ void solid(double ax, double ay, double bx, double by) {
   hpgl_store_to(bx, by, 1);
 }
 
+// Whether the file may still walk `elements` more pattern elements; once it
+// may not, the line is stored solid, said once per file, and the reading is
+// not complete.
+bool pattern_allowed(double elements) {
+  if (hpgl_state.layer < 0) return true;  // a checkplot, no file
+  const double allowed =
+      LINE_PATTERN_WORK_BASE + LINE_PATTERN_WORK_PER_BYTE * static_cast<double>(hpgl_bytes_read());
+  if (static_cast<double>(hpgl_state.pattern_work) + elements <= allowed) {
+    hpgl_state.pattern_work += static_cast<int64_t>(elements) + 1;
+    return true;
+  }
+  if (!hpgl_state.pattern_reported) {
+    hpgl_state.pattern_reported = 1;
+    hpgl_report("%s", TXT_PATTERN_TOO_LONG);
+    mark_reading_incomplete();
+  }
+  return false;
+}
+
 void patterned(double ax, double ay, double bx, double by) {
   double length = std::hypot(bx - ax, by - ay);
   double nominal = hpgl_state.pattern_length * hpgl_state.diagonal;
@@ -93,6 +116,10 @@ void patterned(double ax, double ay, double bx, double by) {
     }
   }
   if (!(pattern > 0) || length / (pattern / ELEMENTS) > LINE_TYPE_MAX_ELEMENTS) {
+    solid(ax, ay, bx, by);
+    return;
+  }
+  if (!pattern_allowed(length / (pattern / ELEMENTS))) {
     solid(ax, ay, bx, by);
     return;
   }

@@ -21,3 +21,11 @@ void set_line_type(int has_type, double type, int has_length, double length);
 // than this (absurdly short pattern lengths) are stored as solid lines, which
 // is what the pen draws of them anyway.
 inline constexpr double LINE_TYPE_MAX_ELEMENTS = 100000;
+
+// All patterned segments of a file together walk at most
+// LINE_PATTERN_WORK_BASE + LINE_PATTERN_WORK_PER_BYTE elements for every byte
+// read so far, so that a few bytes (a hatch fill drawn in a fine line type)
+// cannot store millions of dashes; past that, segments are stored solid,
+// with "too many line pattern elements - drawn solid" once per file.
+inline constexpr double LINE_PATTERN_WORK_BASE = 1000000;
+inline constexpr double LINE_PATTERN_WORK_PER_BYTE = 16;

@@ -93,6 +93,8 @@ struct hpgl_state_record {
   int layer = -1;
   double nm_per_unit = HPGL_UNIT_NM;
   int64_t fill_work = 0;  // spent by the fills of this file (hatch_polygons)
+  int64_t pattern_work = 0;  // pattern elements walked in this file (line types)
+  int pattern_reported = 0;  // "too many line pattern elements" said
 };
 // Owned by hpgl_state.cpp.
 extern hpgl_state_record hpgl_state;

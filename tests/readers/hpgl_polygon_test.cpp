@@ -11,6 +11,7 @@
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 #include "data/records.h"
+#include "readers/hpgl_linetype.h"
 #include "readers/hpgl_polygon.h"
 #include "readers/hpgl_settings.h"
 #include "tests/readers/hpgl_polygon_strokes.h"
@@ -436,4 +437,28 @@ TEST_F(HpglPolygonTest, WhatAFilesFillsStoreGrowsNoFasterThanTheFile) {
       EXPECT_NE(text.find("): too many fill lines - fill stopped"), std::string::npos) << text;
     }
   }
+}
+
+// A fill drawn in a fine line type: every hatch stroke cut into dashes. 168
+// bytes found by the fuzzer stored over a hundred million dashes; the file's
+// line patterns now share one allowance, after which lines are stored solid.
+TEST_F(HpglPolygonTest, AFillInALineTypeStoresNoMoreDashesThanTheFileAllows) {
+  const std::string program =
+      "IN;SP1;PA0,0;PD100,0,100,100;PU;PA200,200;CI50;SP2;LT2;PD300,300;PU;PM0;"
+      "PD400,0,4003100,=,0,100,100;PU;PP;FT3,20,45;RA500,500;LBTEXT\x03;SR1,2;"
+      "AA0,0,9000;LBTEXT\x03;SR1,290;\n";
+  message_capture capture;
+  read_hpgl(program);
+  const size_t blocks = static_cast<size_t>(layer_table[0].block_count[KIND_TRACES]);
+  const size_t bound = static_cast<size_t>(LINE_PATTERN_WORK_BASE + HPGL_FILL_WORK_BASE) +
+                       static_cast<size_t>(LINE_PATTERN_WORK_PER_BYTE + HPGL_FILL_WORK_PER_BYTE) *
+                           program.size();
+  EXPECT_LE(blocks * TRACES_PER_BLOCK, bound + TRACES_PER_BLOCK);
+  const lines_t m = texts(capture);
+  EXPECT_EQ(std::count_if(m.begin(), m.end(),
+                          [](const std::string& t) {
+                            return t.find("too many line pattern elements - drawn solid") !=
+                                   std::string::npos;
+                          }),
+            1);
 }
