@@ -186,6 +186,9 @@ void move_to(int32_t x, int32_t y) {
   if (postscript()) {
     emit("%s %s mt\n", format_number(x).c_str(), format_number(y).c_str());
   } else {
+    // The pen is up there already (a fill starting where its path began).
+    const checkplot_state_record& s = st();
+    if (s.pen_known && !s.pen_down && s.pen_x == x && s.pen_y == y) return;
     emit("PU%s,%s;", format_number(x).c_str(), format_number(y).c_str());
   }
   set_pen(x, y, 0);
@@ -241,6 +244,10 @@ void path_arc(int32_t cx, int32_t cy, int32_t dx, int32_t dy, int clockwise) {
   const int32_t y = clamp_to_world(static_cast<int64_t>(cy) + dy);
   s.polygon.push_back({x, y, cx, cy, 1, static_cast<uint8_t>(clockwise ? 1 : 0)});
   set_pen(x, y, 1);
+}
+
+void arc_to(int32_t cx, int32_t cy, int32_t dx, int32_t dy, int clockwise) {
+  write_arc(cx, cy, dx, dy, clockwise);
 }
 
 void path_close() {

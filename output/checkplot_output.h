@@ -88,6 +88,9 @@ void path_line(int32_t x, int32_t y);
 // From the pen position around (cx, cy) to (cx + dx, cy + dy).
 void path_arc(int32_t cx, int32_t cy, int32_t dx, int32_t dy, int clockwise);
 void path_close();
+// An arc stroked straight away, outside any path (the arc command from the
+// pen position, in every class).
+void arc_to(int32_t cx, int32_t cy, int32_t dx, int32_t dy, int clockwise);
 void path_fill();
 void path_outline();
 void set_line_width(int32_t width, int write_it);

@@ -244,7 +244,7 @@ void emit_circle(int32_t x, int32_t y, int32_t r, int fill) {
   } else {
     state_push();
     move_to(left, y);
-    path_arc(x, y, -r, 0, 1);
+    arc_to(x, y, -r, 0, 1);
     stroke();
     state_pop();
   }
@@ -324,7 +324,7 @@ void emit_thick_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, 
   if (rs == 0 || re == 0) return;
   if (w <= 0 || (postscript() && fill)) {
     move_to(at(static_cast<int64_t>(cx) + sx), at(static_cast<int64_t>(cy) + sy));
-    path_arc(cx, cy, ex, ey, clockwise);
+    arc_to(cx, cy, ex, ey, clockwise);
     stroke();
     return;
   }
