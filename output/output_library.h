@@ -1,5 +1,6 @@
-// The reset of the output library (the remembered copy choices and the copy's
-// break hook) and its upward hooks, for tests, harnesses and installers.
+// The reset of the output library (the remembered copy choices, the copy's
+// break hook, the checkplot's break and tone hooks) and its upward hooks, for
+// tests, harnesses and installers.
 #pragma once
 
 #include <vector>

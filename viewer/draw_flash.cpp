@@ -11,63 +11,26 @@
 #include "gfx/graphics_device.h"
 #include "gfx/world_shapes.h"
 #include "platform/byte_image.h"
+#include "viewer/aperture_sizes.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_context.h"
 #include "viewer/render_layers.h"
 
 namespace {
 
-// Halving is integer division toward zero, as for every size here.
-int32_t half(int64_t v) { return clamp_to_world(v / 2); }
-
 // The converted sizes of `type` from the raw dimensions in pad_a, pad_b.
 void convert_sizes(int type) {
   render_context_record& rc = render_context;
-  const int64_t a = rc.pad_a, b = rc.pad_b;
-  switch (type) {
-    case APT_DRAW:
-    case APT_ROUND:
-    case APT_OCTAGON:
-    case APT_DRILL:
-      rc.pad_a = half(a);
-      break;
-    case APT_SQUARE:
-      rc.pad_a = rc.pad_b = half(a);
-      break;
-    case APT_RECTANGLE:
-    case APT_CUSTOM:
-    case APT_CSTM_THRM:
-      rc.pad_a = half(a);
-      rc.pad_b = half(b);
-      break;
-    case APT_OBLONG: {
-      const int64_t c = std::min(a, b);
-      rc.pad_c = clamp_to_world(c);
-      rc.pad_a = half(std::max<int64_t>(a - c, 0));
-      rc.pad_b = half(std::max<int64_t>(b - c, 0));
-      render_context.round_ends = 1;
-      break;
-    }
-    case APT_ANNULUS:
-      rc.pad_c = half(std::min(a, b));
-      rc.pad_a = rc.pad_b = half(std::max(a, b));
-      break;
-    case APT_THERMAL: {
-      const int64_t ring = std::llabs(a - b) / 2;
-      rc.pad_c = clamp_to_world(ring);
-      rc.pad_a = rc.pad_b = half(std::min(a, b) + ring);
-      render_context.round_ends = 1;
-      break;
-    }
-    case APT_TARGET:
-      rc.pad_c = half(std::max(a, b));
-      rc.pad_b = clamp_to_world(std::min(a, b));
-      rc.pad_a = rc.pad_c;
-      render_context.round_ends = 1;
-      break;
-    default:
-      break;
+  const pad_sizes s = convert_pad_sizes(type, rc.pad_a, rc.pad_b, 0);
+  if (type == APT_DRAW || type == APT_ROUND || type == APT_OCTAGON || type == APT_DRILL ||
+      type == APT_SQUARE || type == APT_RECTANGLE || type == APT_CUSTOM ||
+      type == APT_CSTM_THRM || type == APT_OBLONG || type == APT_ANNULUS ||
+      type == APT_THERMAL || type == APT_TARGET) {
+    rc.pad_a = s.a;
+    rc.pad_b = s.b;
+    rc.pad_c = s.c;
   }
+  if (s.round_ends >= 0) render_context.round_ends = s.round_ends;
 }
 
 // A full ring of centre-line radius r and width w around (x, y).

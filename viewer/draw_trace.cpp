@@ -6,6 +6,7 @@
 #include "data/records.h"
 #include "gfx/world_shapes.h"
 #include "platform/byte_image.h"
+#include "viewer/aperture_sizes.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_context.h"
 #include "viewer/render_layers.h"
@@ -14,38 +15,15 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 
-void trace_sizes(const resolved_aperture& ap) {
+void set_trace_sizes(const resolved_aperture& ap) {
   render_context_record& rc = render_context;
-  rc.trace_rect = 0;
-  switch (ap.type) {
-    case APT_SQUARE:
-    case APT_RECTANGLE:
-      // Straight draws sweep the rectangle; arcs (and Ball&Stick centre
-      // lines) need a pen of their own: the aperture's X with flat ends,
-      // never what an earlier aperture left behind.
-      rc.trace_rect = 1;
-      rc.trace_half_x = ap.x / 2;
-      rc.trace_half_y = (ap.type == APT_SQUARE ? ap.x : ap.y) / 2;
-      rc.trace_width = ap.x;
-      render_context.round_ends = 0;
-      break;
-    case APT_DRILL:
-      rc.trace_width = ap.x;
-      rc.trace_half_x = rc.trace_half_y = ap.x / 2;
-      render_context.round_ends = 1;
-      break;
-    case APT_CUSTOM:
-    case APT_CSTM_THRM:
-      rc.trace_width = rc.trace_half_x = rc.trace_half_y = 0;
-      break;
-    default:
-      rc.trace_width = ap.x;
-      rc.trace_half_x = rc.trace_half_y = ap.x / 2;
-      render_context.round_ends = ap.type == APT_SLIT ? 0 : 1;
-      break;
-  }
-  if (draw_settings.draw_style == STYLE_BALL_STICK)
-    rc.trace_width = rc.trace_half_x = rc.trace_half_y = 0;
+  const trace_sizes s = convert_trace_sizes(ap.type, ap.x, ap.y, 0,
+                                            draw_settings.draw_style == STYLE_BALL_STICK);
+  rc.trace_rect = s.rect;
+  rc.trace_width = s.width;
+  rc.trace_half_x = s.half_x;
+  rc.trace_half_y = s.half_y;
+  if (s.round_ends >= 0) render_context.round_ends = s.round_ends;
 }
 
 int label_at(int64_t x, int64_t y, int position, int flags) {
@@ -91,7 +69,7 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
   resolved_aperture ap;
   if (!resolve_aperture(position, &ap)) return 0;
   rc.last_trace_position = position;
-  trace_sizes(ap);
+  set_trace_sizes(ap);
   rc.sizes_stale = 0;
   return 1;
 }

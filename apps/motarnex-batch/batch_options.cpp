@@ -75,6 +75,18 @@ const char* const BATCH_USAGE =
     "  --report LAYER,FILE[,inch|mm|mil]\n"
     "                  the layer report as the list printing writes it (default inch); a\n"
     "                  FILE named again in the same run is appended to\n"
+    "  checkplot, after the outputs above (LAYERS as for --copy):\n"
+    "  --checkplot FILE        write the layers as PostScript or as a pen plot, each pad\n"
+    "                          the outline of its aperture and each trace of the area it\n"
+    "                          sweeps, as the viewer draws them\n"
+    "  --layers LAYERS         the layers plotted (default: every layer read or filled)\n"
+    "  --plot-device N         0 PostScript (default), 1-88 the plotter table's entry\n"
+    "  --plot-style normal|transparent|ballstick\n"
+    "                          filled (default), outlines, or centre lines\n"
+    "  --pen-width MM          the pen (default 0.3 mm; 0 is taken as 0.3 mm)\n"
+    "  --plot-edge-adjust      pen plots: shapes shrunk by the pen width\n"
+    "  --scale SX,SY           output scale factors (default 1,1)\n"
+    "  --no-pads, --no-traces  leave pads or traces out\n"
     "exit status: 0 every file read completely\n"
     "             1 some file not read (missing, refused, its data not kept), an\n"
     "               edit not made or an output not written\n"
@@ -160,6 +172,19 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
     const option_row* row = nullptr;
     for (const option_row& r : OPTIONS) {
       if (std::strcmp(arg, r.name) == 0) row = &r;
+    }
+    int checkplot_takes_value = 0;
+    if (!row && checkplot_option(arg, &checkplot_takes_value)) {
+      const char* value = "";
+      if (checkplot_takes_value) {
+        if (i + 1 >= argc) {
+          *error = std::string(arg) + " needs a value";
+          return 0;
+        }
+        value = argv[++i];
+      }
+      if (!parse_checkplot_option(arg, value, &o->checkplot, error)) return 0;
+      continue;
     }
     if (!row) {
       *error = std::string("unknown option ") + arg;

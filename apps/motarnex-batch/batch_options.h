@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/motarnex-batch/batch_checkplot.h"
 #include "apps/motarnex-batch/batch_edits.h"
 #include "apps/motarnex-batch/batch_output.h"
 #include "readers/hpgl_settings.h"
@@ -38,6 +39,7 @@ struct batch_options {
   int style = 0;        // draw_style_code
   std::vector<edit_job> edits;      // --offset, --rotate, --mirror in order
   std::vector<output_job> outputs;  // --copy, --copy-nc, --report in order
+  checkplot_job checkplot;          // --checkplot and its settings
 };
 
 // Exit status of motarnex-batch.

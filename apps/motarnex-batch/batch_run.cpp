@@ -260,6 +260,7 @@ int run_batch(const batch_options& run_options) {
   }
   if (!run_edit_jobs(options.edits)) failed = true;
   if (!run_output_jobs(options.outputs)) failed = true;
+  if (!run_checkplot_job(options.checkplot, static_cast<int>(options.files.size()))) failed = true;
   if (!write_dump()) failed = true;
   if (!write_picture()) failed = true;
   if (failed) return BATCH_NOT_READ;
