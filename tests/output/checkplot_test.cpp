@@ -21,6 +21,7 @@
 #include "output/checkplot.h"
 #include "output/checkplot_output.h"
 #include "platform/clock.h"
+#include "tests/support/oracle.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/run_program.h"
@@ -262,10 +263,8 @@ constexpr int WIDTH = 1024, HEIGHT = 768;
 // Whether an independent tool is there: a missing one skips the test, or
 // fails it under CI.
 bool oracle_there(const char* tool) {
-  const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) == 0) return true;
-  const char* ci = std::getenv("CI");
-  if (ci && std::strcmp(ci, "true") == 0) ADD_FAILURE() << tool << " is missing under CI";
+  if (oracle_program_found(tool)) return true;
+  if (oracle_required()) ADD_FAILURE() << oracle_missing_text(tool);
   return false;
 }
 
@@ -342,7 +341,7 @@ class CheckplotBoard : public testing::Test {
 };
 
 TEST_F(CheckplotBoard, PostScriptRendersAsTheScreenDraws) {
-  if (!oracle_there("gs")) GTEST_SKIP() << "ghostscript not installed";
+  TARN_NEED_PROGRAM("gs");
   program_run r = run_program(tmp_.path(), "motarnex-batch", READ_GBR + "--checkplot BOARD.PS");
   ASSERT_EQ(r.status, 0) << r.err;
   const double points = 72 / 25.4;
