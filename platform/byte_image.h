@@ -61,3 +61,17 @@ inline void put_u32(uint8_t* p, uint32_t v) {
 #endif
 }
 inline void put_i32(uint8_t* p, int32_t v) { put_u32(p, static_cast<uint32_t>(v)); }
+
+// IEEE doubles, as the 64-bit pattern in little-endian order.
+inline double get_f64(const uint8_t* p) {
+  const uint64_t bits = static_cast<uint64_t>(get_u32(p)) | (static_cast<uint64_t>(get_u32(p + 4)) << 32);
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+inline void put_f64(uint8_t* p, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  put_u32(p, static_cast<uint32_t>(bits));
+  put_u32(p + 4, static_cast<uint32_t>(bits >> 32));
+}
