@@ -263,7 +263,7 @@ int edit_set_letter(int layer, int row, const int* exits) {
 
 int edit_file_name(int layer, int row, const int* exits) {
   char text[FILE_NAME_EDIT + 1] = {};
-  std::snprintf(text, sizeof text, "%s", layer_table[layer].file_name);
+  std::snprintf(text, sizeof text, "%.*s", FILE_NAME_EDIT, layer_table[layer].file_name);
   const std::string before = text;
   const int key = edit_text(row, FIELD_COLUMNS[3], text, FILE_NAME_EDIT, exits, nullptr, EDIT_FILE_NAME);
   if (key != KEY_ESC && before != text) {
