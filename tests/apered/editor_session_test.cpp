@@ -14,7 +14,7 @@ namespace {
 
 // Edit, type the text, leave the editor, and save it as NAME.
 std::string edit_and_save(const std::string& typed, const std::string& name) {
-  return "\"F\" \"E\" \"" + typed + "\" Esc \"S\"" + backspaces(8) + "\"" + name + "\" Enter\n";
+  return "\"F\" \"E\" \"" + typed + "\" Esc \"S\" \"" + name + "\" Enter\n";
 }
 
 TEST(EditorSession, TypedLettersAreStoredInUpperCase) {
@@ -27,7 +27,7 @@ TEST(EditorSession, TypedLettersAreStoredInUpperCase) {
 TEST(EditorSession, LoadMakesOneLineOfATwoLineFile) {
   temp_dir dir;
   dir.write("TWO.CAT", "MM:\nPD 1,1;");
-  auto r = run_session(dir, "\"F\" \"L\" \"two\" Enter Esc \"S\"" + backspaces(7) + "\"ONE\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, std::string("\"F\" \"L\" \"two\" Enter Esc \"S\" \"ONE\" Enter\n") + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   EXPECT_EQ(dir.read("ONE.CAT"), "MM: PD 1,1;");
 }
@@ -40,13 +40,13 @@ TEST(EditorSession, MergeJoinsCommandsAfterTheHeader) {
   };
   const merge_case cases[] = {
       // Into a text that ends without ";": ";" and B's commands.
-      {"into text", "\"F\" \"L\" \"A\" Enter Esc \"M\" \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
+      {"into text", "\"F\" \"L\" \"A\" Enter Esc \"M\" Enter \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
       // Into a text that ends with ";": no second ";".
-      {"after semicolon", "\"F\" \"L\" \"C\" Enter Esc \"M\" \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
+      {"after semicolon", "\"F\" \"L\" \"C\" Enter Esc \"M\" Enter \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
       // A file without ":" comes whole.
-      {"no header", "\"F\" \"L\" \"A\" Enter Esc \"M\" \"D\" Enter Esc", "MM PD 1,1;PD 3,3"},
+      {"no header", "\"F\" \"L\" \"A\" Enter Esc \"M\" Enter \"D\" Enter Esc", "MM PD 1,1;PD 3,3"},
       // Two files into an empty text: the first whole, the second's commands.
-      {"two into empty", "\"F\" \"M\" \"B A\" Enter Esc", "INCH: PD 2,2;MM PD 1,1"},
+      {"two into empty", "\"F\" \"M\" Enter \"B\" Space \"A\" Space Enter Esc", "INCH: PD 2,2;MM PD 1,1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,7 +55,7 @@ TEST(EditorSession, MergeJoinsCommandsAfterTheHeader) {
     dir.write("B.CAT", "INCH: PD 2,2;");
     dir.write("C.CAT", "MM PD 1,1;");
     dir.write("D.CAT", "PD 3,3");
-    auto r = run_session(dir, std::string(c.script) + " \"S\"" + backspaces(12) + "\"OUT\" Enter\n" + QUIT_FROM_FILES);
+    auto r = run_session(dir, std::string(c.script) + " \"S\" \"OUT\" Enter\n" + QUIT_FROM_FILES);
     EXPECT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(dir.read("OUT.CAT"), c.expected);
   }
@@ -64,7 +64,7 @@ TEST(EditorSession, MergeJoinsCommandsAfterTheHeader) {
 TEST(EditorSession, MergeOfOneFileIntoAnEmptyTextNamesIt) {
   temp_dir dir;
   dir.write("B.CAT", "INCH: PD 2,2;");
-  auto r = run_session(dir, "\"F\" \"M\" \"B\" Enter snapshot Esc snapshot\n");
+  auto r = run_session(dir, "\"F\" \"M\" Enter snapshot Esc snapshot\n");
   ASSERT_GE(r.screens.size(), 2u);
   EXPECT_NE(r.screens[0].find("─ B.CAT ─"), std::string::npos) << r.screens[0];
 }
@@ -140,7 +140,7 @@ TEST(EditorSession, DashArgumentNamesTheConfiguration) {
 TEST(EditorSession, FailedCompilePutsTheCursorOnTheError) {
   temp_dir dir;
   // The compile stops at the "$"; Del then removes the character under the cursor.
-  auto r = run_session(dir, "\"F\" \"E\" \"MM PA 1,2 $;\" Enter Del Esc \"S\"" + backspaces(8) + "\"T\" Enter\n" +
+  auto r = run_session(dir, std::string("\"F\" \"E\" \"MM PA 1,2 $;\" Enter Del Esc \"S\" \"T\" Enter\n") +
                                 QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   EXPECT_EQ(dir.read("T.CAT"), "MM PA 1,2 ;");
@@ -149,8 +149,7 @@ TEST(EditorSession, FailedCompilePutsTheCursorOnTheError) {
 TEST(EditorSession, OverlongTokenIsAnErrorAndTheTextStays) {
   temp_dir dir;
   const std::string text = "MM" + std::string(100, ' ') + "PD 1,1";
-  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter snapshot Esc \"S\"" + backspaces(8) +
-                                "\"T\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter snapshot Esc \"S\" \"T\" Enter\n" + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_FALSE(r.screens.empty());
   EXPECT_NE(r.screens[0].find("yylex: Token buffer overflow"), std::string::npos) << r.screens[0];
@@ -165,8 +164,7 @@ TEST(EditorSession, QueryOnALineAfterAnOctagonLandsOnTheLinesCommand) {
   // editor cursor is on. Query leaves the view through an Esc it pushes
   // back; shapewright records such keys, so a script carries it too (the
   // file is played before the queue).
-  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" Enter \"J\" \"6.5\" Down \"0\" Enter \"Q\" Esc Del Esc \"S\"" +
-                                backspaces(8) + "\"T\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" Enter \"J\" \"6.5\" Down \"0\" Enter \"Q\" Esc Del Esc \"S\" \"T\" Enter\n" + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   const std::string saved = dir.read("T.CAT");
   ASSERT_EQ(saved.size(), text.size() - 1) << saved;
@@ -187,8 +185,7 @@ TEST(EditorSession, GeneratedCapEqualsTheBatchCompileOfTheSavedText) {
   temp_dir dir;
   const std::string text = "INCH,RT45: THERMAL 0.1,0.06,0.01,4,1,45,360; PT 0.005 PA 0,0 PD 0.2,0.1";
   // Ctrl Enter compiles what Generate writes; Esc alone would not.
-  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter Esc \"S\"" + backspaces(8) +
-                                "\"X\" Enter \"G\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter Esc \"S\" \"X\" Enter \"G\" Enter\n" + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_TRUE(std::filesystem::exists(dir.file("X.CAP")));
   auto batch = run_program(dir.path(), "shapewright-batch", "compile X.CAT B.CAP");
@@ -254,12 +251,11 @@ namespace {
 TEST(EditorSession, LoadOfAnEmptyFileSaysSoAndLeavesTheTextEmpty) {
   temp_dir dir;
   dir.write("EMPTY.CAT", "");
-  auto r = run_session(dir, "\"F\" \"E\" \"MM PD 1,1\" Esc \"L\"" + backspaces(8) + "\"EMPTY\" Enter snapshot \"E\" Esc \"S\"" +
-                                backspaces(9) + "\"T\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, std::string("\"F\" \"E\" \"MM PD 1,1\" Esc \"L\" \"EMPTY\" Enter snapshot \"E\" Esc \"S\" \"T\" Enter\n") + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_FALSE(r.screens.empty());
   EXPECT_NE(r.screens[0].find("error reading \"EMPTY.CAT\""), std::string::npos) << r.screens[0];
-  // The name typed stays the current name (nine characters to take back).
+  // The name typed stays the current name, proposed again by Save.
   EXPECT_TRUE(std::filesystem::exists(dir.file("T.CAT")));
   EXPECT_EQ(dir.read("T.CAT"), "");
 }

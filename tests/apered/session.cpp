@@ -12,12 +12,6 @@
 
 const char* const QUIT_FROM_FILES = "Esc Esc \"Y\" \"N\"\n";
 
-std::string backspaces(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += " Backspace";
-  return out + " ";
-}
-
 session_result run_session(const temp_dir& dir, const std::string& script, const std::string& args) {
   std::vector<uint8_t> bytes;
   int line = 0;

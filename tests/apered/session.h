@@ -9,9 +9,6 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
-// `n` Backspaces, to empty a prompt that starts with a name in it.
-std::string backspaces(int n);
-
 struct session_result {
   program_run run;
   std::vector<std::string> screens;  // SCRN0001.TXT, SCRN0002.TXT, ...
