@@ -3,9 +3,11 @@
 // compiled aperture and of the shape view's picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/byte_image.h"
 #include "tests/apered/session.h"
@@ -258,6 +260,74 @@ TEST(EditorSession, LoadOfAnEmptyFileSaysSoAndLeavesTheTextEmpty) {
   // The name typed stays the current name, proposed again by Save.
   EXPECT_TRUE(std::filesystem::exists(dir.file("T.CAT")));
   EXPECT_EQ(dir.read("T.CAT"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The names in `dir` other than the script, hidden ones too, sorted.
+std::vector<std::string> files_in(const temp_dir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename() != "S.KEY") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A description whose .CAT and .CAP are both well over 512 bytes.
+std::string long_description() {
+  std::string text = "MM PT 0.1 PA 0,0";
+  for (int i = 1; i <= 150; ++i) text += " PD " + std::to_string(i) + "," + std::to_string(i % 7);
+  return text;
+}
+
+TEST(EditorSession, AnAgreedOverwriteReplacesTheFile) {
+  struct overwrite_case {
+    const char* name;
+    const char* script;  // from the Files menu with the text compiled
+    const char* file;
+  };
+  const overwrite_case cases[] = {
+      {"save", "\"S\" \"T\" Enter \"Y\"", "T.CAT"},
+      {"generate", "\"G\" Enter \"Y\"", "UNTITLED.CAP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    dir.write(c.file, "OLD");
+    auto r = run_session(dir, "\"F\" \"E\" \"MM PD 1,1\" CtrlEnter Esc " + std::string(c.script) + "\n" +
+                                  QUIT_FROM_FILES);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{c.file});
+    EXPECT_NE(dir.read(c.file), "OLD");
+  }
+}
+
+TEST(EditorSession, AFailedWriteKeepsTheOldFile) {
+  struct failure_case {
+    const char* name;
+    const char* script;  // from the Files menu with the text compiled
+    const char* file;
+  };
+  const failure_case cases[] = {
+      {"save", "\"S\" \"T\" Enter \"Y\"", "T.CAT"},
+      {"generate", "\"G\" Enter \"Y\"", "UNTITLED.CAP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    dir.write(c.file, "OLD");
+    // Files may not grow past 512 bytes, so the write fails as on a full
+    // disk (no snapshot could be written either). The text still counts as
+    // unsaved: quitting asks to save it, and No answers.
+    auto r = run_session(dir, "\"F\" \"E\" \"" + long_description() + "\" CtrlEnter Esc " + c.script + " " +
+                                  QUIT_FROM_FILES,
+                         "", 512);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{c.file});
+    EXPECT_EQ(dir.read(c.file), "OLD");
+  }
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ struct session_result {
 };
 
 // Compiles `script` to S.KEY in `dir` and runs shapewright -P!S.KEY `args`.
-session_result run_session(const temp_dir& dir, const std::string& script, const std::string& args = "");
+// With `file_size_limit` >= 0 no file the program writes may grow beyond
+// that many bytes (a write past it fails as on a full disk).
+session_result run_session(const temp_dir& dir, const std::string& script, const std::string& args = "",
+                           long file_size_limit = -1);
 
 // The script that leaves the Files menu and quits, answering the save
 // question (when it comes) with No.
