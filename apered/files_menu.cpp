@@ -10,11 +10,13 @@
 
 #include "aper/generator.h"
 #include "apered/edit_loop.h"
-#include "apered/editor_files.h"
 #include "apered/editor_screen.h"
 #include "apered/editor_state.h"
 #include "core/messages.h"
 #include "ui/color_roles.h"
+#include "ui/dir_pick.h"
+#include "ui/file_name_edit.h"
+#include "ui/file_overwrite.h"
 #include "ui/key_codes.h"
 #include "ui/key_reader.h"
 #include "ui/list_view.h"
@@ -30,6 +32,22 @@ const char* const TXT_LOAD_PROMPT = "File containing aperture description text";
 const char* const TXT_SAVE_PROMPT = "File for saving aperture description text";
 const char* const TXT_GENERATE_PROMPT = "File for generated custom aperture description";
 const char* const TXT_HELP_TITLE = "DEDU Commands";
+constexpr int MERGE_MAX_FILES = 20;
+
+// A name of the Files commands as the file-name prompt edits it.
+int ask_file_name(char* name, const char* title, const char* extension, int mode) {
+  return file_name_prompt(name, CURRENT_FILE_SIZE, title, extension, mode);
+}
+
+// An agreed overwrite of `name` settled by how its write went: the old file
+// is deleted after a good write and put back after a failed one.
+int settle_overwrite(const char* name, int written) {
+  if (written)
+    file_overwrite_commit(name);
+  else
+    file_overwrite_abandon(name);
+  return written;
+}
 
 void help_draw(int entry, char* copy) {
   const char* text = entry >= 0 && entry < DEDU_HELP_COUNT ? DEDU_HELP_ROWS[entry] : "";
@@ -121,8 +139,7 @@ void files_help() {
 }
 
 void files_load() {
-  if (editor_file_name_prompt(editor_state.current_file, TXT_LOAD_PROMPT, CAT_EXTENSION, FILE_MODE_EXISTING) != 1)
-    return;
+  if (ask_file_name(editor_state.current_file, TXT_LOAD_PROMPT, CAT_EXTENSION, FILE_MUST_EXIST) != 1) return;
   editor_title_show(editor_state.current_file);
   editor_state.description_text[0] = '\0';
   std::string text;
@@ -135,8 +152,8 @@ void files_load() {
 }
 
 void files_merge() {
-  char names[MERGE_MAX_FILES][EDITOR_NAME_SIZE] = {};
-  const int count = editor_pick_files(names, MERGE_MAX_FILES, CAT_EXTENSION);
+  char names[MERGE_MAX_FILES][CURRENT_FILE_SIZE] = {};
+  const int count = dir_pick(names[0], CURRENT_FILE_SIZE, MERGE_MAX_FILES, nullptr, CAT_EXTENSION);
   if (count <= 0) return;
   std::vector<std::string> chosen(names, names + count);
   std::string text = editor_state.description_text;
@@ -149,10 +166,10 @@ void files_merge() {
 }
 
 void files_save() {
-  if (editor_file_name_prompt(editor_state.current_file, TXT_SAVE_PROMPT, CAT_EXTENSION, FILE_MODE_NEW) != 1)
-    return;
-  if (write_description(editor_state.current_file, editor_state.description_text, description_length()))
-    editor_state.text_edited = 0;
+  if (ask_file_name(editor_state.current_file, TXT_SAVE_PROMPT, CAT_EXTENSION, FILE_TO_WRITE) != 1) return;
+  const int written =
+      write_description(editor_state.current_file, editor_state.description_text, description_length());
+  if (settle_overwrite(editor_state.current_file, written)) editor_state.text_edited = 0;
   editor_title_show(editor_state.current_file);
 }
 
@@ -161,7 +178,7 @@ void files_generate() {
     message_error("%s", TXT_NOTHING_LOADED);
     return;
   }
-  char name[EDITOR_NAME_SIZE];
+  char name[CURRENT_FILE_SIZE];
   std::snprintf(name, sizeof name, "%s", editor_state.current_file);
   // Only a dot of the last part of the name starts its extension.
   char* last_part = name;
@@ -172,8 +189,8 @@ void files_generate() {
     *dot = '\0';
     std::snprintf(name + std::strlen(name), sizeof name - std::strlen(name), ".%s", CAP_EXTENSION);
   }
-  if (editor_file_name_prompt(name, TXT_GENERATE_PROMPT, CAP_EXTENSION, FILE_MODE_NEW) != 1) return;
-  write_compiled_aperture(name, compiled_aperture(), cap_length());
+  if (ask_file_name(name, TXT_GENERATE_PROMPT, CAP_EXTENSION, FILE_TO_WRITE) != 1) return;
+  settle_overwrite(name, write_compiled_aperture(name, compiled_aperture(), cap_length()));
 }
 
 void files_edit() {

@@ -9,7 +9,6 @@
 
 #include "aper/cap_format.h"
 #include "aper/generator.h"
-#include "apered/editor_files.h"
 #include "apered/editor_frame.h"
 #include "apered/editor_screen.h"
 #include "apered/editor_state.h"
@@ -19,6 +18,7 @@
 #include "gfx/graphics_device.h"
 #include "gfx/view_navigation.h"
 #include "ui/color_roles.h"
+#include "ui/display_dialogs.h"
 #include "ui/forms.h"
 #include "ui/key_codes.h"
 #include "ui/key_context.h"
@@ -147,7 +147,7 @@ int view_key(int key) {
       break;
     case KEY_CTRL_A:
       // The calibration may have cleared the whole page.
-      editor_aspect_calibrate();
+      aspect_calibrate();
       editor_screen_refresh();
       view_apply();
       changed = 1;

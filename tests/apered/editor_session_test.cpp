@@ -3,9 +3,11 @@
 // compiled aperture and of the shape view's picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/byte_image.h"
 #include "tests/apered/session.h"
@@ -14,7 +16,7 @@ namespace {
 
 // Edit, type the text, leave the editor, and save it as NAME.
 std::string edit_and_save(const std::string& typed, const std::string& name) {
-  return "\"F\" \"E\" \"" + typed + "\" Esc \"S\"" + backspaces(8) + "\"" + name + "\" Enter\n";
+  return "\"F\" \"E\" \"" + typed + "\" Esc \"S\" \"" + name + "\" Enter\n";
 }
 
 TEST(EditorSession, TypedLettersAreStoredInUpperCase) {
@@ -27,7 +29,7 @@ TEST(EditorSession, TypedLettersAreStoredInUpperCase) {
 TEST(EditorSession, LoadMakesOneLineOfATwoLineFile) {
   temp_dir dir;
   dir.write("TWO.CAT", "MM:\nPD 1,1;");
-  auto r = run_session(dir, "\"F\" \"L\" \"two\" Enter Esc \"S\"" + backspaces(7) + "\"ONE\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, std::string("\"F\" \"L\" \"two\" Enter Esc \"S\" \"ONE\" Enter\n") + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   EXPECT_EQ(dir.read("ONE.CAT"), "MM: PD 1,1;");
 }
@@ -40,13 +42,13 @@ TEST(EditorSession, MergeJoinsCommandsAfterTheHeader) {
   };
   const merge_case cases[] = {
       // Into a text that ends without ";": ";" and B's commands.
-      {"into text", "\"F\" \"L\" \"A\" Enter Esc \"M\" \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
+      {"into text", "\"F\" \"L\" \"A\" Enter Esc \"M\" Enter \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
       // Into a text that ends with ";": no second ";".
-      {"after semicolon", "\"F\" \"L\" \"C\" Enter Esc \"M\" \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
+      {"after semicolon", "\"F\" \"L\" \"C\" Enter Esc \"M\" Enter \"B\" Enter Esc", "MM PD 1,1; PD 2,2;"},
       // A file without ":" comes whole.
-      {"no header", "\"F\" \"L\" \"A\" Enter Esc \"M\" \"D\" Enter Esc", "MM PD 1,1;PD 3,3"},
+      {"no header", "\"F\" \"L\" \"A\" Enter Esc \"M\" Enter \"D\" Enter Esc", "MM PD 1,1;PD 3,3"},
       // Two files into an empty text: the first whole, the second's commands.
-      {"two into empty", "\"F\" \"M\" \"B A\" Enter Esc", "INCH: PD 2,2;MM PD 1,1"},
+      {"two into empty", "\"F\" \"M\" Enter \"B\" Space \"A\" Space Enter Esc", "INCH: PD 2,2;MM PD 1,1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,7 +57,7 @@ TEST(EditorSession, MergeJoinsCommandsAfterTheHeader) {
     dir.write("B.CAT", "INCH: PD 2,2;");
     dir.write("C.CAT", "MM PD 1,1;");
     dir.write("D.CAT", "PD 3,3");
-    auto r = run_session(dir, std::string(c.script) + " \"S\"" + backspaces(12) + "\"OUT\" Enter\n" + QUIT_FROM_FILES);
+    auto r = run_session(dir, std::string(c.script) + " \"S\" \"OUT\" Enter\n" + QUIT_FROM_FILES);
     EXPECT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(dir.read("OUT.CAT"), c.expected);
   }
@@ -64,7 +66,7 @@ TEST(EditorSession, MergeJoinsCommandsAfterTheHeader) {
 TEST(EditorSession, MergeOfOneFileIntoAnEmptyTextNamesIt) {
   temp_dir dir;
   dir.write("B.CAT", "INCH: PD 2,2;");
-  auto r = run_session(dir, "\"F\" \"M\" \"B\" Enter snapshot Esc snapshot\n");
+  auto r = run_session(dir, "\"F\" \"M\" Enter snapshot Esc snapshot\n");
   ASSERT_GE(r.screens.size(), 2u);
   EXPECT_NE(r.screens[0].find("─ B.CAT ─"), std::string::npos) << r.screens[0];
 }
@@ -140,7 +142,7 @@ TEST(EditorSession, DashArgumentNamesTheConfiguration) {
 TEST(EditorSession, FailedCompilePutsTheCursorOnTheError) {
   temp_dir dir;
   // The compile stops at the "$"; Del then removes the character under the cursor.
-  auto r = run_session(dir, "\"F\" \"E\" \"MM PA 1,2 $;\" Enter Del Esc \"S\"" + backspaces(8) + "\"T\" Enter\n" +
+  auto r = run_session(dir, std::string("\"F\" \"E\" \"MM PA 1,2 $;\" Enter Del Esc \"S\" \"T\" Enter\n") +
                                 QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   EXPECT_EQ(dir.read("T.CAT"), "MM PA 1,2 ;");
@@ -149,8 +151,7 @@ TEST(EditorSession, FailedCompilePutsTheCursorOnTheError) {
 TEST(EditorSession, OverlongTokenIsAnErrorAndTheTextStays) {
   temp_dir dir;
   const std::string text = "MM" + std::string(100, ' ') + "PD 1,1";
-  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter snapshot Esc \"S\"" + backspaces(8) +
-                                "\"T\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter snapshot Esc \"S\" \"T\" Enter\n" + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_FALSE(r.screens.empty());
   EXPECT_NE(r.screens[0].find("yylex: Token buffer overflow"), std::string::npos) << r.screens[0];
@@ -165,8 +166,7 @@ TEST(EditorSession, QueryOnALineAfterAnOctagonLandsOnTheLinesCommand) {
   // editor cursor is on. Query leaves the view through an Esc it pushes
   // back; shapewright records such keys, so a script carries it too (the
   // file is played before the queue).
-  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" Enter \"J\" \"6.5\" Down \"0\" Enter \"Q\" Esc Del Esc \"S\"" +
-                                backspaces(8) + "\"T\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" Enter \"J\" \"6.5\" Down \"0\" Enter \"Q\" Esc Del Esc \"S\" \"T\" Enter\n" + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   const std::string saved = dir.read("T.CAT");
   ASSERT_EQ(saved.size(), text.size() - 1) << saved;
@@ -187,8 +187,7 @@ TEST(EditorSession, GeneratedCapEqualsTheBatchCompileOfTheSavedText) {
   temp_dir dir;
   const std::string text = "INCH,RT45: THERMAL 0.1,0.06,0.01,4,1,45,360; PT 0.005 PA 0,0 PD 0.2,0.1";
   // Ctrl Enter compiles what Generate writes; Esc alone would not.
-  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter Esc \"S\"" + backspaces(8) +
-                                "\"X\" Enter \"G\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, "\"F\" \"E\" \"" + text + "\" CtrlEnter Esc \"S\" \"X\" Enter \"G\" Enter\n" + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_TRUE(std::filesystem::exists(dir.file("X.CAP")));
   auto batch = run_program(dir.path(), "shapewright-batch", "compile X.CAT B.CAP");
@@ -254,14 +253,81 @@ namespace {
 TEST(EditorSession, LoadOfAnEmptyFileSaysSoAndLeavesTheTextEmpty) {
   temp_dir dir;
   dir.write("EMPTY.CAT", "");
-  auto r = run_session(dir, "\"F\" \"E\" \"MM PD 1,1\" Esc \"L\"" + backspaces(8) + "\"EMPTY\" Enter snapshot \"E\" Esc \"S\"" +
-                                backspaces(9) + "\"T\" Enter\n" + QUIT_FROM_FILES);
+  auto r = run_session(dir, std::string("\"F\" \"E\" \"MM PD 1,1\" Esc \"L\" \"EMPTY\" Enter snapshot \"E\" Esc \"S\" \"T\" Enter\n") + QUIT_FROM_FILES);
   EXPECT_EQ(r.run.status, 0) << r.run.err;
   ASSERT_FALSE(r.screens.empty());
   EXPECT_NE(r.screens[0].find("error reading \"EMPTY.CAT\""), std::string::npos) << r.screens[0];
-  // The name typed stays the current name (nine characters to take back).
+  // The name typed stays the current name, proposed again by Save.
   EXPECT_TRUE(std::filesystem::exists(dir.file("T.CAT")));
   EXPECT_EQ(dir.read("T.CAT"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The names in `dir` other than the script, hidden ones too, sorted.
+std::vector<std::string> files_in(const temp_dir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename() != "S.KEY") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A description whose .CAT and .CAP are both well over 512 bytes.
+std::string long_description() {
+  std::string text = "MM PT 0.1 PA 0,0";
+  for (int i = 1; i <= 150; ++i) text += " PD " + std::to_string(i) + "," + std::to_string(i % 7);
+  return text;
+}
+
+TEST(EditorSession, AnAgreedOverwriteReplacesTheFile) {
+  struct overwrite_case {
+    const char* name;
+    const char* script;  // from the Files menu with the text compiled
+    const char* file;
+  };
+  const overwrite_case cases[] = {
+      {"save", "\"S\" \"T\" Enter \"Y\"", "T.CAT"},
+      {"generate", "\"G\" Enter \"Y\"", "UNTITLED.CAP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    dir.write(c.file, "OLD");
+    auto r = run_session(dir, "\"F\" \"E\" \"MM PD 1,1\" CtrlEnter Esc " + std::string(c.script) + "\n" +
+                                  QUIT_FROM_FILES);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{c.file});
+    EXPECT_NE(dir.read(c.file), "OLD");
+  }
+}
+
+TEST(EditorSession, AFailedWriteKeepsTheOldFile) {
+  struct failure_case {
+    const char* name;
+    const char* script;  // from the Files menu with the text compiled
+    const char* file;
+  };
+  const failure_case cases[] = {
+      {"save", "\"S\" \"T\" Enter \"Y\"", "T.CAT"},
+      {"generate", "\"G\" Enter \"Y\"", "UNTITLED.CAP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    dir.write(c.file, "OLD");
+    // Files may not grow past 512 bytes, so the write fails as on a full
+    // disk (no snapshot could be written either). The text still counts as
+    // unsaved: quitting asks to save it, and No answers.
+    auto r = run_session(dir, "\"F\" \"E\" \"" + long_description() + "\" CtrlEnter Esc " + c.script + " " +
+                                  QUIT_FROM_FILES,
+                         "", 512);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{c.file});
+    EXPECT_EQ(dir.read(c.file), "OLD");
+  }
 }
 
 }  // namespace

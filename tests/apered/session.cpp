@@ -3,6 +3,9 @@
 #include "tests/apered/session.h"
 
 #include <png.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,13 +15,30 @@
 
 const char* const QUIT_FROM_FILES = "Esc Esc \"Y\" \"N\"\n";
 
-std::string backspaces(int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += " Backspace";
-  return out + " ";
+namespace {
+
+// Runs `program` with files limited to `limit` bytes: the limit and an
+// ignored SIGXFSZ are inherited by the shell and the program, so a write
+// past the limit fails with EFBIG instead of ending the program.
+program_run run_limited(const std::string& dir, const std::string& program, const std::string& args, long limit) {
+  if (limit < 0) return run_program(dir, program, args);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit lowered = old;
+  lowered.rlim_cur = static_cast<rlim_t>(limit);
+  if (old.rlim_max != RLIM_INFINITY && lowered.rlim_cur > old.rlim_max) lowered.rlim_cur = old.rlim_max;
+  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &lowered);
+  program_run run = run_program(dir, program, args);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  return run;
 }
 
-session_result run_session(const temp_dir& dir, const std::string& script, const std::string& args) {
+}  // namespace
+
+session_result run_session(const temp_dir& dir, const std::string& script, const std::string& args,
+                           long file_size_limit) {
   std::vector<uint8_t> bytes;
   int line = 0;
   std::string error;
@@ -28,7 +48,7 @@ session_result run_session(const temp_dir& dir, const std::string& script, const
     return r;
   }
   dir.write("S.KEY", std::string(bytes.begin(), bytes.end()));
-  r.run = run_program(dir.path(), "shapewright", "-P!S.KEY " + args);
+  r.run = run_limited(dir.path(), "shapewright", "-P!S.KEY " + args, file_size_limit);
   for (int i = 1;; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "SCRN%04d.TXT", i);

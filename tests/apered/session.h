@@ -9,16 +9,16 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
-// `n` Backspaces, to empty a prompt that starts with a name in it.
-std::string backspaces(int n);
-
 struct session_result {
   program_run run;
   std::vector<std::string> screens;  // SCRN0001.TXT, SCRN0002.TXT, ...
 };
 
 // Compiles `script` to S.KEY in `dir` and runs shapewright -P!S.KEY `args`.
-session_result run_session(const temp_dir& dir, const std::string& script, const std::string& args = "");
+// With `file_size_limit` >= 0 no file the program writes may grow beyond
+// that many bytes (a write past it fails as on a full disk).
+session_result run_session(const temp_dir& dir, const std::string& script, const std::string& args = "",
+                           long file_size_limit = -1);
 
 // The script that leaves the Files menu and quits, answering the save
 // question (when it comes) with No.
