@@ -69,15 +69,24 @@ constexpr int CONFIGURE_COUNT = sizeof CONFIGURE_ITEMS / sizeof CONFIGURE_ITEMS[
 
 }  // namespace
 
-void config_apply_display() {
-  const int type = display_choose_type(system_config.display_type);
-  (void)type;
-  display_compute_geometry();
+namespace {
+
+// The configuration's aspect ratio over the one the type in force brought.
+void apply_aspect() {
   if (system_config.display_type != DISPLAY_AUTOSENSE && system_config.aspect_ratio > 0) {
     screen_state.aspect_ratio = system_config.aspect_ratio;
     screen_state.inverse_aspect = 1.0 / system_config.aspect_ratio;
     screen_state.half_aspect = system_config.aspect_ratio / 2;
   }
+}
+
+}  // namespace
+
+void config_apply_display() {
+  const int type = display_choose_type(system_config.display_type);
+  (void)type;
+  display_compute_geometry();
+  apply_aspect();
 }
 
 int load_configuration(const char* name) {
@@ -205,7 +214,8 @@ int configure_menu(int column) {
         system_config.custom_bx = static_cast<int16_t>(display_modes[DISPLAY_CUSTOM].bios_bx);
         window_close(window);
         window = -1;
-        config_apply_display();
+        // The menu put a chosen type in force (with its warnings) already.
+        apply_aspect();
         layer_list_draw();
         break;
       }
