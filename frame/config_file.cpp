@@ -11,9 +11,11 @@
 #include "data/drill_rack.h"
 #include "frame/config_record.h"
 #include "platform/byte_image.h"
-#include "frame/frame_files.h"
 #include "frame/layer_list.h"
 #include "gfx/graphics_device.h"
+#include "ui/display_dialogs.h"
+#include "ui/file_name_edit.h"
+#include "ui/file_overwrite.h"
 #include "ui/key_sound.h"
 #include "ui/menus.h"
 #include "ui/pointer_mouse.h"
@@ -67,15 +69,24 @@ constexpr int CONFIGURE_COUNT = sizeof CONFIGURE_ITEMS / sizeof CONFIGURE_ITEMS[
 
 }  // namespace
 
-void config_apply_display() {
-  const int type = display_choose_type(system_config.display_type);
-  (void)type;
-  display_compute_geometry();
+namespace {
+
+// The configuration's aspect ratio over the one the type in force brought.
+void apply_aspect() {
   if (system_config.display_type != DISPLAY_AUTOSENSE && system_config.aspect_ratio > 0) {
     screen_state.aspect_ratio = system_config.aspect_ratio;
     screen_state.inverse_aspect = 1.0 / system_config.aspect_ratio;
     screen_state.half_aspect = system_config.aspect_ratio / 2;
   }
+}
+
+}  // namespace
+
+void config_apply_display() {
+  const int type = display_choose_type(system_config.display_type);
+  (void)type;
+  display_compute_geometry();
+  apply_aspect();
 }
 
 int load_configuration(const char* name) {
@@ -86,8 +97,7 @@ int load_configuration(const char* name) {
   char chosen[CONFIG_NAME_SIZE];
   std::snprintf(chosen, sizeof chosen, "%s", name && name[0] ? name : config_file_name);
   if (!name || !name[0]) {
-    if (frame_file_prompt(chosen, sizeof chosen, "System configuration to load", EXTENSION,
-                          FRAME_FILE_EXISTING) != 1)
+    if (file_name_prompt(chosen, sizeof chosen, "System configuration to load", EXTENSION, FILE_MUST_EXIST) != 1)
       return 0;
   }
   return config_load_named(chosen);
@@ -128,19 +138,29 @@ int save_configuration() {
   char chosen[CONFIG_NAME_SIZE];
   std::snprintf(chosen, sizeof chosen, "%s", config_file_name);
   for (;;) {
-    if (frame_file_prompt(chosen, sizeof chosen, "File for saving system definition", EXTENSION,
-                          FRAME_FILE_NEW) != 1) {
+    if (file_name_prompt(chosen, sizeof chosen, "File for saving system definition", EXTENSION, FILE_TO_WRITE) !=
+        1) {
       restore_name(previous);
       return 0;
     }
     uint8_t bytes[CONFIG_RECORD_SIZE];
     system_config.version = CONFIG_VERSION;
     config_encode(system_config, bytes);
-    if (config_write_file(chosen, bytes) == 1) {
+    const int written = config_write_file(chosen, bytes);
+    if (written == 1) {
+      file_overwrite_commit(chosen);
       config_set_file_name(chosen);
       return 1;
     }
+    // What was written is removed and an old file the user agreed to
+    // overwrite is put back.
     message_error(TXT_WRITE_FAILURE, chosen);
+    file_overwrite_abandon(chosen);
+    if (written < 0) {
+      restore_name(previous);
+      return 0;
+    }
+    // Not opened: the name is asked again.
   }
 }
 
@@ -188,13 +208,14 @@ int configure_menu(int column) {
         break;
       }
       case 'G': {
-        const int type = frame_display_menu(2, column + 20, system_config.display_type);
+        const int type = display_menu(2, column + 20, system_config.display_type);
         system_config.display_type = static_cast<int16_t>(type);
         system_config.custom_ax = static_cast<int16_t>(display_modes[DISPLAY_CUSTOM].bios_ax);
         system_config.custom_bx = static_cast<int16_t>(display_modes[DISPLAY_CUSTOM].bios_bx);
         window_close(window);
         window = -1;
-        config_apply_display();
+        // The menu put a chosen type in force (with its warnings) already.
+        apply_aspect();
         layer_list_draw();
         break;
       }

@@ -153,7 +153,7 @@ int config_write_file(const char* path, const uint8_t* bytes) {
   FILE* f = dos_fopen(path, "wb");
   if (!f) return 0;
   const bool written = std::fwrite(bytes, 1, CONFIG_RECORD_SIZE, f) == CONFIG_RECORD_SIZE;
-  return (dos_fclose(f) == 0 && written) ? 1 : 0;
+  return (dos_fclose(f) == 0 && written) ? 1 : -1;
 }
 
 void config_reset() {

@@ -118,7 +118,8 @@ void config_set_file_name(const char* name);
 // `path`, 0 when it cannot be opened or ends before the record does, -1
 // when its first word is no readable version (821-823).
 int config_read_file(const char* path, uint8_t* bytes);
-// 1 written, 0 on any failure (the file may be left short).
+// 1 written, 0 when it cannot be opened, -1 when the write or the close
+// failed (the file may be left short).
 int config_write_file(const char* path, const uint8_t* bytes);
 
 // Test support: the defaults, no file name.

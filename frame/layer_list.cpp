@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/messages.h"
 #include "data/aperture_list.h"
@@ -15,11 +16,12 @@
 #include "data/layer_table.h"
 #include "data/units.h"
 #include "frame/config_record.h"
-#include "frame/frame_files.h"
 #include "frame/reading_dialog.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
 #include "ui/color_roles.h"
+#include "ui/dir_pick.h"
+#include "ui/display_dialogs.h"
 #include "ui/form_editors.h"
 #include "ui/help_line.h"
 #include "ui/key_codes.h"
@@ -27,6 +29,7 @@
 #include "ui/key_reader.h"
 #include "ui/line_edit.h"
 #include "ui/list_pick.h"
+#include "ui/list_print.h"
 #include "ui/list_view.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -175,7 +178,7 @@ void top_command() {
 void color_command() {
   const int layer = current_layer();
   if (screen_state.display_type <= 2) return;
-  const int colour = frame_color_pick(5, 20, layer_table[layer].colour);
+  const int colour = color_pick(5, 20, layer_table[layer].colour);
   layer_set_colour(layer, colour);
   layer_row_draw(layer);
   if (layer_holds_data(layer)) discard_zoom_captures();
@@ -193,11 +196,17 @@ void take_default_extension(const char* name) {
 
 void directory_command() {
   const int layer = current_layer();
-  char picked[LAYER_COUNT][256] = {};
-  const int count = frame_dir_pick(&picked[0][0], 256, 256, LAYER_COUNT - layer, system_config.data_extension);
+  // Slots with room for the host's long paths, which the layer keeps
+  // beside its record; the first slot's name gives the picker its
+  // starting folder.
+  constexpr int PICK_PATH_SIZE = 1024;
+  std::vector<char> picked(static_cast<size_t>(LAYER_COUNT) * PICK_PATH_SIZE, '\0');
+  std::snprintf(picked.data(), PICK_PATH_SIZE, "%s", layer_path(layer).c_str());
+  const int count = dir_pick(picked.data(), PICK_PATH_SIZE, LAYER_COUNT - layer, nullptr, system_config.data_extension);
   for (int i = 0; i < count; ++i) {
-    layer_set_path(layer + i, picked[i]);
-    take_default_extension(picked[i]);
+    const char* path = picked.data() + static_cast<size_t>(i) * PICK_PATH_SIZE;
+    layer_set_path(layer + i, path);
+    take_default_extension(path);
   }
   if (count > 0) {
     list_view_redraw(layer_list_state.window, draw_entry);
@@ -207,19 +216,11 @@ void directory_command() {
 }
 
 void print_command() {
-  char name[256] = "LAYERS.LST";
-  if (frame_list_print(layer_list_state.window, draw_entry, name, sizeof name) != 1) return;
+  // The rows as drawn, then the list and rack names appended to the same
+  // file or printer.
+  if (list_print_window(layer_list_state.window, draw_entry) != 1) return;
   help_line("%s", TXT_WORKING);
-  FILE* out = dos_fopen(name, "a");
-  if (!out) {
-    message_error(TXT_WRITE_FAILURE, name);
-    return;
-  }
-  bool ok = std::fprintf(out, "\nAperture Lists\n") >= 0;
-  for (int set = 0; set < APERTURE_LIST_COUNT; ++set)
-    ok = std::fprintf(out, "%c %s\n", set_letter(set), aperture_list_name(set)) >= 0 && ok;
-  ok = std::fprintf(out, "(%s) %s %s\n", "T", "Drill Rack:", drill_rack_name()) >= 0 && ok;
-  if (dos_fclose(out) != 0 || !ok) message_error(TXT_WRITE_FAILURE, name);
+  print_aperture_list_names(list_print_name());
 }
 
 // Column 0 and 1: the offset as a length in display units.

@@ -12,11 +12,12 @@
 #include "data/plotter_definition.h"
 #include "data/units.h"
 #include "frame/config_record.h"
-#include "frame/frame_files.h"
 #include "frame/layer_list.h"
 #include "readers/hpgl_plotters.h"
 #include "readers/hpgl_reader.h"
 #include "readers/hpgl_settings.h"
+#include "ui/file_name_edit.h"
+#include "ui/file_overwrite.h"
 #include "ui/forms.h"
 #include "ui/range_list.h"
 
@@ -115,12 +116,16 @@ void offer_definition_save() {
   char name[FILE_NAME_FIELD_SIZE];
   std::snprintf(name, sizeof name, "%s", dialog.plotter);
   for (;;) {
-    if (frame_file_prompt(name, sizeof name, TXT_SAVE_PDF_PROMPT, "PDF", FRAME_FILE_NEW) != 1) return;
+    if (file_name_prompt(name, sizeof name, TXT_SAVE_PDF_PROMPT, "PDF", FILE_TO_WRITE) != 1) return;
     if (save_plotter_definition(name, &dialog.definition) == 1) {
+      file_overwrite_commit(name);
       std::snprintf(system_config.definition_names[definition_slot(system_config.data_type)], CONFIG_NAME_SIZE,
                     "%s", name);
       return;
     }
+    // The failure is shown; an old file the user agreed to overwrite is
+    // put back before the name is asked again.
+    file_overwrite_abandon(name);
   }
 }
 

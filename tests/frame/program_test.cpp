@@ -2,8 +2,10 @@
 // line, the configuration, the Layers menu's Load and the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,6 +48,15 @@ void board_files(const temp_dir& dir) {
   uint8_t bytes[CONFIG_RECORD_SIZE];
   config_encode(r, bytes);
   dir.write("BOARD.PED", std::string(bytes, bytes + CONFIG_RECORD_SIZE));
+}
+
+// The names in the test's folder, sorted.
+std::vector<std::string> folder_names(const temp_dir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string snapshot(const temp_dir& dir, int n) {
@@ -118,12 +129,30 @@ TEST(Motarnex, AConfigurationSavedAtExitKeepsEveryByte) {
   // Units to mm and back: the record is the same, nothing is asked.
   write_script(dir, "Enter\nCtrl-U\nCtrl-U\nEsc\n\"E\"\n\"Y\"\n");
   EXPECT_EQ(run_program(dir.path(), "motarnex", "/P!S.KEY -BOARD").status, 0);
-  // Units to mm, saved at exit under the same name.
-  write_script(dir, "Enter\nCtrl-U\nEsc\n\"E\"\n\"Y\"\n\"Y\"\nEnter\n");
+  // Units to mm, saved at exit under the same name: the file dialog asks
+  // before overwriting it.
+  write_script(dir, "Enter\nCtrl-U\nEsc\n\"E\"\n\"Y\"\n\"Y\"\nEnter\n\"Y\"\n");
   EXPECT_EQ(run_program(dir.path(), "motarnex", "/P!S.KEY -BOARD").status, 0);
   std::string expected = before;
   expected[CFG_DISPLAY_UNITS] = 1;
   EXPECT_EQ(dir.read("BOARD.PED"), expected);
+  // The save settled the overwrite: no old copy is left beside it.
+  EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"BOARD.APR", "BOARD.DRL", "BOARD.GBR", "BOARD.PDF",
+                                                          "BOARD.PED", "BOARD.RCK", "S.KEY"}));
+}
+
+TEST(Motarnex, NoAtTheOverwriteQuestionAsksForTheNameAgain) {
+  temp_dir dir;
+  board_files(dir);
+  const std::string before = dir.read("BOARD.PED");
+  // No keeps BOARD.PED; the name is edited again and saved as NEW.PED.
+  write_script(dir, "Enter\nCtrl-U\nEsc\n\"E\"\n\"Y\"\n\"Y\"\nEnter\n\"N\"\n"
+                    "Ctrl-Y\n\"NEW\"\nEnter\n");
+  EXPECT_EQ(run_program(dir.path(), "motarnex", "/P!S.KEY -BOARD").status, 0);
+  EXPECT_EQ(dir.read("BOARD.PED"), before);
+  std::string expected = before;
+  expected[CFG_DISPLAY_UNITS] = 1;
+  EXPECT_EQ(dir.read("NEW.PED"), expected);
 }
 
 TEST(Motarnex, TheLayersMenuReadsAGerberAndADrillFile) {
