@@ -97,13 +97,17 @@ std::string scene(uint64_t seed, bool quadrant, int arcs) {
     }
     const int pick = r.uniform(0, 99);
     if (pick < 8) {
-      std::snprintf(line, sizeof line, "G01X%dY%dD02*\nX%dY%dD01*\n", r.uniform(0, 40000), r.uniform(0, 30000),
-                    r.uniform(0, 40000), r.uniform(0, 30000));
+      // Drawn last coordinate first, the order the recorded checksums were
+      // made in (the order of a call's arguments is the compiler's choice).
+      const int y2 = r.uniform(0, 30000), x2 = r.uniform(0, 40000);
+      const int y1 = r.uniform(0, 30000), x1 = r.uniform(0, 40000);
+      std::snprintf(line, sizeof line, "G01X%dY%dD02*\nX%dY%dD01*\n", x1, y1, x2, y2);
       data += line;
       continue;
     }
     if (pick < 12) {
-      std::snprintf(line, sizeof line, "X%dY%dD03*\n", r.uniform(0, 40000), r.uniform(0, 30000));
+      const int y = r.uniform(0, 30000), x = r.uniform(0, 40000);
+      std::snprintf(line, sizeof line, "X%dY%dD03*\n", x, y);
       data += line;
       continue;
     }
