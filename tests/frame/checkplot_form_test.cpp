@@ -155,4 +155,46 @@ TEST_F(LayersCheckplot, TheFormWritesTheCheckplotOfTheBatchTool) {
   EXPECT_EQ(program, read_text(dir_.file("BATCH/OUT.PS")));
 }
 
+TEST_F(LayersCheckplot, EveryFieldReachesThePenPlotAndTheChoicesAreKept) {
+  start();
+  // Both layers loaded as above; F4: the file name, "1-2" for Layers, the
+  // first plotter of the table (Space), the pen width as preset, Edge
+  // Adjust Yes, X and Y Scaling 2, Transparent, pads, no traces.
+  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_UP,
+            KEY_F4, 'H', 'P', '.', 'P', 'L', 'T', KEY_DOWN, '1', '-', '2', KEY_DOWN, KEY_SPACE, KEY_DOWN, KEY_DOWN,
+            KEY_SPACE, KEY_DOWN, '2', KEY_DOWN, '2', KEY_DOWN, KEY_SPACE, KEY_DOWN, KEY_DOWN, KEY_SPACE, KEY_ENTER,
+            KEY_ESC};
+  std::string stopped;
+  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
+  EXPECT_EQ(script_next, script.size());
+  EXPECT_EQ(system_config.checkplot_output, 1);
+  EXPECT_EQ(system_config.checkplot_style, 1);
+  EXPECT_EQ(system_config.checkplot_edge_adjust, 1);
+  EXPECT_EQ(system_config.checkplot_pen_width, 300000);
+  const std::string program = dir_.read("HP.PLT");
+  ASSERT_NE(program.find("SP2;"), std::string::npos) << program;
+
+  std::filesystem::create_directory(dir_.file("BATCH"));
+  for (const char* name : {"BOARD.GBR", "BOARD.DRL", "BOARD.APR", "BOARD.RCK", "BOARD.PDF"})
+    std::filesystem::copy_file(dir_.file(name), dir_.file(std::string("BATCH/") + name));
+  const program_run batch =
+      run_program(dir_.file("BATCH"), "motarnex-batch",
+                  "--apr BOARD.APR --rck BOARD.RCK --format gerber --pdf BOARD.PDF BOARD.GBR "
+                  "--format drill --pdf '' BOARD.DRL --checkplot HP.PLT --layers 1-2 --plot-device 1 "
+                  "--plot-style transparent --pen-width 0.3 --plot-edge-adjust --scale 2,2 --no-traces");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(program, read_text(dir_.file("BATCH/HP.PLT")));
+}
+
+TEST_F(LayersCheckplot, EscLeavesTheFormWithNothingWritten) {
+  start();
+  script = {KEY_F4, 'N', 'O', '.', 'P', 'S', KEY_ESC, KEY_ESC};
+  std::string stopped;
+  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
+  EXPECT_EQ(script_next, script.size());
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("NO.PS")));
+  // The layer list is back, the form gone.
+  EXPECT_EQ(video_screen_text_utf8().find("CheckPlot"), std::string::npos);
+}
+
 }  // namespace
