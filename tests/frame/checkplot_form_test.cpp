@@ -1,6 +1,7 @@
 // The Layers menu's Checkplot in the program's own process, driven by keys:
 // the file the form writes is the file motarnex-batch --checkplot writes
-// with the same settings, byte for byte, and the form shows its ten fields.
+// with the same settings, byte for byte (a PostScript file's creation date
+// aside), and the form shows its ten fields.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,6 +38,15 @@ std::string read_text(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The PostScript file without its creation date (the clock's time of the
+// writing, which two runs need not share).
+std::string without_date(const std::string& text) {
+  const size_t at = text.find("%%CreationDate: ");
+  if (at == std::string::npos) return text;
+  const size_t end = text.find('\n', at);
+  return text.substr(0, at) + "%%CreationDate:" + (end == std::string::npos ? "" : text.substr(end));
 }
 
 // The script's keys, handed over one at a time when the program waits for
@@ -152,7 +162,8 @@ TEST_F(LayersCheckplot, TheFormWritesTheCheckplotOfTheBatchTool) {
                   "--format drill --pdf '' BOARD.DRL --checkplot OUT.PS --layers 1 --plot-device 0 "
                   "--plot-style normal --pen-width 0.3 --scale 1,1");
   ASSERT_EQ(batch.status, 0) << batch.err;
-  EXPECT_EQ(program, read_text(dir_.file("BATCH/OUT.PS")));
+  ASSERT_NE(program.find("%%CreationDate: "), std::string::npos) << program;
+  EXPECT_EQ(without_date(program), without_date(read_text(dir_.file("BATCH/OUT.PS"))));
 }
 
 TEST_F(LayersCheckplot, EveryFieldReachesThePenPlotAndTheChoicesAreKept) {
@@ -195,6 +206,21 @@ TEST_F(LayersCheckplot, EscLeavesTheFormWithNothingWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("NO.PS")));
   // The layer list is back, the form gone.
   EXPECT_EQ(video_screen_text_utf8().find("CheckPlot"), std::string::npos);
+}
+
+TEST_F(LayersCheckplot, ALayerOutsideTheListIsRefusedAndTheFieldEditedAgain) {
+  start();
+  // Layer 1 loaded; F4: a file name, "99" for Layers (refused, the field
+  // is edited again), "1", Enter.
+  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_F4, 'L', '.', 'P', 'S', KEY_DOWN, '9', '9', KEY_ENTER,
+            KEY_ENTER, '1', KEY_ENTER, KEY_ESC};
+  std::string stopped;
+  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
+  EXPECT_EQ(script_next, script.size());
+  bool refused = false;
+  for (const std::string& screen : screens) refused = refused || screen.find("99 is not in the list 1-35") != std::string::npos;
+  EXPECT_TRUE(refused);
+  EXPECT_NE(dir_.read("L.PS").find("%  1: BOARD.GBR (using BOARD.APR)"), std::string::npos) << dir_.read("L.PS");
 }
 
 }  // namespace
