@@ -15,6 +15,7 @@
 #include "data/layer_release.h"
 #include "data/layer_table.h"
 #include "data/units.h"
+#include "frame/checkplot_dialog.h"
 #include "frame/config_record.h"
 #include "frame/reading_dialog.h"
 #include "gfx/graphics_device.h"
@@ -413,12 +414,14 @@ int layers_menu() {
         break;
       case KEY_F2:
       case KEY_F3:
-      case KEY_F4:
       case KEY_F5:
       case KEY_CTRL_F5:
       case KEY_F6:
       case KEY_F7:
         not_available();
+        break;
+      case KEY_F4:
+        checkplot(current_layer());
         break;
       case KEY_F8:
         top_command();

@@ -11,6 +11,7 @@
 #include "data/layer_table.h"
 #include "data/plotter_definition.h"
 #include "data/units.h"
+#include "frame/checkplot_dialog.h"
 #include "frame/config_record.h"
 #include "frame/layer_list.h"
 #include "readers/hpgl_plotters.h"
@@ -249,5 +250,7 @@ int read_hpgl_dialog(int current_layer) {
   std::vector<int> layers;
   for (int layer = 0; layer < LAYER_COUNT; ++layer)
     if (chosen[layer]) layers.push_back(layer);
+  // The HPGL reading leaves the checkplot's scale factors at 1.
+  checkplot_scaling_reset();
   return hpgl_dialog_accept(run_of_dialog(), settings, layers.data(), static_cast<int>(layers.size()), nullptr);
 }

@@ -1,5 +1,5 @@
 // The viewer's one service installer. It sits above the toolkit and the
-// viewer's libraries (data, readers, viewer), which are siblings of the
+// viewer's libraries (data, readers, viewer, output), which are siblings of the
 // toolkit and may not call it, so that every hook the viewer needs is
 // installed in one place.
 #pragma once
@@ -11,10 +11,12 @@
 // The toolkit's services for motarnex (install_toolkit_services), then:
 // the readers' BREAK check from the key reader (a key waiting is taken and
 // counts as a key pressed) and the redraw's key waits and Ctrl Break poll
-// from the key reader and the break count (a pending break is consumed).
+// from the key reader and the break count (a pending break is consumed),
+// the checkplot's Ctrl Break poll from the same count and its closing tone
+// from the toolkit's beep 0.
 // The aperture list and rack screens, the reading error window, the zoom
 // captures and the redraw's status line, listing, panels, cursor and grid
-// marks keep the batch behaviour until the toolkit has those screens. The
-// HPGL output mode belongs to the checkplot writer. Returns every hook of
+// marks keep the batch behaviour until the toolkit has those screens, and
+// the copy's break poll its batch use. Returns every hook of
 // the libraries the viewer links with what was done about it.
 std::vector<service_hook> install_viewer_services();
