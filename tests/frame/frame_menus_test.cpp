@@ -218,7 +218,7 @@ TEST_F(FrameMenus, BedFormHoldsACornerBeyondTheRangeAtTheLimit) {
   // the limit and stays current; Enter ends the form.
   run_keys({'B', KEY_DOWN, KEY_DOWN, '9', '9', KEY_ENTER, KEY_ENTER, KEY_ESC}, [] { configure_menu(0); });
   EXPECT_TRUE(seen("Value was out of range - now set at max"));
-  EXPECT_EQ(system_config.bed[BED_MAX_X], 2147473647 - INCH / 1);
+  EXPECT_EQ(system_config.bed[BED_MAX_X], 2147473647 - INCH);
 }
 
 // ---- Configure: the reminder interval --------------------------------
