@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "data/aperture_list.h"
 #include "data/drill_rack.h"
+#include "frame/bed_form.h"
 #include "frame/config_record.h"
 #include "platform/byte_image.h"
 #include "frame/layer_list.h"
@@ -35,25 +36,6 @@ void load_named_sets() {
   if (system_config.rack_name[0] != '\0') load_drill_rack(system_config.rack_name);
   for (int set = 0; set < CONFIG_LIST_COUNT; ++set)
     if (system_config.list_names[set][0] != '\0') load_aperture_list(set, system_config.list_names[set]);
-}
-
-int bed_size_form() {
-  // The bed form belongs with the viewer's grid and units; until it is in,
-  // the four corners are asked one by one in whole mils.
-  const char* const titles[4] = {"Bed minimum X (mils)", "Bed minimum Y (mils)", "Bed maximum X (mils)",
-                                 "Bed maximum Y (mils)"};
-  int32_t bed[4];
-  for (int i = 0; i < 4; ++i) {
-    const long mils = prompt_number(titles[i], nullptr, 6, system_config.bed[i] / 25400);
-    if (mils < 0) return -1;
-    bed[i] = static_cast<int32_t>(mils * 25400);
-  }
-  if (bed[BED_MAX_X] <= bed[BED_MIN_X] || bed[BED_MAX_Y] <= bed[BED_MIN_Y]) {
-    message_error("the bed's maximum must lie above its minimum");
-    return -1;
-  }
-  std::memcpy(system_config.bed, bed, sizeof bed);
-  return 1;
 }
 
 const menu_item CONFIGURE_ITEMS[] = {
@@ -106,11 +88,15 @@ int load_configuration(const char* name) {
 int config_load_named(const char* name) {
   const std::string previous = config_file_name;
   char chosen[CONFIG_NAME_SIZE];
-  std::snprintf(chosen, sizeof chosen, "%s", name);
+  // An empty name takes the extension alone, which names no configuration
+  // (and never a hidden file of that name).
+  const bool unnamed = !name || name[0] == '\0';
+  if (unnamed) std::snprintf(chosen, sizeof chosen, ".%s", EXTENSION);
+  else std::snprintf(chosen, sizeof chosen, "%s", name);
   add_default_extension(chosen, sizeof chosen, EXTENSION);
   config_set_file_name(chosen);
   uint8_t bytes[CONFIG_RECORD_SIZE];
-  const int read = config_read_file(chosen, bytes);
+  const int read = unnamed ? 0 : config_read_file(chosen, bytes);
   if (read != 1) {
     if (read == 0) message_error(TXT_READ_FAILURE, chosen);
     else message_error(TXT_WRONG_FILE_TYPE, chosen, EXTENSION);

@@ -9,6 +9,8 @@ int load_configuration(const char* name);
 // The loading itself, without the save questions: `name` (extension PED
 // added) becomes the configuration's file; the lists and rack it names are
 // loaded. 1 loaded, 0 not (after its message; the previous name is back).
+// An empty `name` (a "-" argument with nothing after it) names no file: it
+// fails with 'error reading ".PED"'.
 int config_load_named(const char* name);
 // 1 saved, 0 not saved.
 int save_configuration();

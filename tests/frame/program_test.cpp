@@ -99,6 +99,27 @@ TEST(Motarnex, OnlyTheLastDashNamesTheConfiguration) {
   EXPECT_NE(snapshot(dir, 2).find("Configuration: BOARD.PED"), std::string::npos) << snapshot(dir, 2);
 }
 
+TEST(Motarnex, ADashWithNothingAfterItNamesNoConfigurationAndTheDefaultsApply) {
+  temp_dir dir;
+  board_files(dir);
+  // Neither the default file nor a file named by the extension alone is
+  // taken for the empty name.
+  dir.write("DEFAULT.PED", dir.read("BOARD.PED"));
+  dir.write(".PED", dir.read("BOARD.PED"));
+  // The message; Enter; Enter opens the Layers menu over the title.
+  write_script(dir, "snapshot\nEnter\nEnter\nsnapshot\n");
+  const program_run run = run_program(dir.path(), "motarnex", "/P!S.KEY - BOARD.GBR");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(snapshot(dir, 1).find("error reading \".PED\""), std::string::npos) << snapshot(dir, 1);
+  const std::string list = snapshot(dir, 2);
+  EXPECT_NE(list.find("Configuration:  "), std::string::npos) << list;
+  EXPECT_EQ(list.find("BOARD.APR"), std::string::npos) << list;
+  EXPECT_NE(list.find("Bed: 0.0000,0.0000\" to 20.0000,16.0000\""), std::string::npos) << list;
+  // The blanked argument is no data file; the next one is.
+  EXPECT_NE(list.find(" 1 empty  0.0000     0.0000     A BOARD.GBR"), std::string::npos) << list;
+  EXPECT_EQ(list.find("No match"), std::string::npos) << list;
+}
+
 TEST(Motarnex, ExitWithNothingChangedEndsAtOnce) {
   temp_dir dir;
   board_files(dir);
