@@ -16,6 +16,8 @@
 #include "data/layer_table.h"
 #include "data/units.h"
 #include "frame/config_record.h"
+#include "frame/copy_dialog.h"
+#include "frame/report_window.h"
 #include "frame/reading_dialog.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
@@ -411,11 +413,15 @@ int layers_menu() {
       case KEY_CTRL_F1:
         unload_layers();
         break;
-      case KEY_F2:
       case KEY_F3:
-      case KEY_F4:
+        layer_report(current_layer());
+        break;
       case KEY_F5:
       case KEY_CTRL_F5:
+        if (copy_layers(current_layer(), key == KEY_CTRL_F5) >= 0) layer_list_draw();
+        break;
+      case KEY_F2:
+      case KEY_F4:
       case KEY_F6:
       case KEY_F7:
         not_available();

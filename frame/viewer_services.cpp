@@ -2,6 +2,8 @@
 #include "frame/viewer_services.h"
 
 #include "data/data_library.h"
+#include "output/copy_layers.h"
+#include "output/output_library.h"
 #include "readers/read_input.h"
 #include "readers/readers_library.h"
 #include "ui/key_break.h"
@@ -25,7 +27,7 @@ int break_pending() { return break_count.exchange(0) != 0 ? 1 : 0; }
 std::vector<service_hook> install_viewer_services() {
   std::vector<service_hook> hooks = install_toolkit_services(KEY_PROGRAM_MOTARNEX);
   const std::vector<service_hook> above =
-      service_hooks_of({data_hooks(), readers_hooks(), viewer_hooks()});
+      service_hooks_of({data_hooks(), readers_hooks(), viewer_hooks(), output_hooks()});
   service_hooks_remove(above);
   hooks.insert(hooks.end(), above.begin(), above.end());
   read_key_check_set_hook(key_pressed);
@@ -35,5 +37,7 @@ std::vector<service_hook> install_viewer_services() {
   screen.break_pending = break_pending;
   redraw_screen_set_hook(&screen);
   service_hook_installed(hooks, "redraw_screen_set_hook");
+  copy_break_set_hook(break_pending);
+  service_hook_installed(hooks, "copy_break_set_hook");
   return hooks;
 }

@@ -42,8 +42,8 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 
 const Program PROGRAMS[] = {
     {"viewer", install_viewer_services,
-     {"platform", "core", "gfx", "ui", "data", "readers", "viewer"},
-     plus(TOOLKIT, {"read_key_check_set_hook", "redraw_screen_set_hook"})},
+     {"platform", "core", "gfx", "ui", "data", "readers", "viewer", "output"},
+     plus(TOOLKIT, {"read_key_check_set_hook", "redraw_screen_set_hook", "copy_break_set_hook"})},
     {"editor", install_editor_services, {"platform", "core", "gfx", "ui", "aper", "apered"}, TOOLKIT},
     {"tests", install_test_services,
      {"platform", "core", "gfx", "ui", "aper", "data", "readers", "viewer", "output"}, {}},
