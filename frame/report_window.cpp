@@ -81,9 +81,15 @@ int layer_report(int layer) {
     shown = report_window_state{};
     return 0;
   }
-  std::string heading = shown.report.heading;
-  if (!heading.empty() && heading.back() == '\n') heading.pop_back();
-  window_header(shown.window, "%s\n%s", heading.c_str(), shown.report.column_header.c_str());
+  // One header row for each heading line, then the column header.
+  const std::string& heading = shown.report.heading;
+  for (size_t start = 0; start < heading.size();) {
+    size_t end = heading.find('\n', start);
+    if (end == std::string::npos) end = heading.size();
+    window_header(shown.window, "%s", heading.substr(start, end - start).c_str());
+    start = end + 1;
+  }
+  window_header(shown.window, "%s", shown.report.column_header.c_str());
   input_context saved;
   input_context_save(&saved);
   help_line("%s", "{ClickCenter} or {Ctrl M} for menu");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,8 +44,16 @@ std::string read_text(const std::string& path) {
 // one (a key waiting during a reading would be taken as the user's stop).
 std::vector<int> script;
 size_t script_next = 0;
+// A script entry that keeps the screen as the program waits, instead of a
+// key.
+constexpr int SNAPSHOT = -9999;
+std::string snapshot;
 
 int next_key() {
+  if (script_next < script.size() && script[script_next] == SNAPSHOT) {
+    snapshot = video_screen_text_utf8();
+    ++script_next;
+  }
   if (script_next < script.size()) {
     key_push(script[script_next++]);
     return 1;
@@ -88,6 +97,7 @@ class LayersCopy : public testing::Test {
     reset_frame();
     script.clear();
     script_next = 0;
+    snapshot.clear();
     std::filesystem::current_path(old_cwd_);
   }
 
@@ -153,12 +163,17 @@ TEST_F(LayersCopy, TheReportWindowShowsWhatTheBatchReportWrites) {
   ASSERT_EQ(batch.status, 0) << batch.err;
   const std::string expected = dir_.read("REPORT.TXT");
   // Load layer 1, F3 for its report; at the report's first key the window
-  // is on the screen; Alt P writes it to SHOWN.LST; Esc, Esc.
-  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_F3, KEY_ALT_P, 'S', 'H', 'O', 'W', 'N', KEY_ENTER, KEY_ESC, KEY_ESC};
+  // is on the screen (kept); Alt P writes it to SHOWN.LST; Esc, Esc.
+  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_F3, SNAPSHOT, KEY_ALT_P, 'S', 'H', 'O', 'W', 'N', KEY_ENTER, KEY_ESC, KEY_ESC};
   std::string stopped;
   ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
   EXPECT_EQ(script_next, script.size());
   EXPECT_EQ(dir_.read("SHOWN.LST"), expected);
+  // The window: the heading lines, the column header, the rows and the
+  // total, as the screen shows them.
+  const std::string screen_path = std::string(TARN_SOURCE_DIR) + "/tests/frame/expected/report_window.txt";
+  if (std::getenv("TARN_UPDATE_EXPECTED")) std::ofstream(screen_path, std::ios::binary) << snapshot;
+  EXPECT_EQ(snapshot, read_text(screen_path));
 }
 
 }  // namespace
