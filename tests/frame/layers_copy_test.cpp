@@ -47,6 +47,8 @@ size_t script_next = 0;
 // A script entry that keeps the screen as the program waits, instead of a
 // key.
 constexpr int SNAPSHOT = -9999;
+// Ctrl F5, as the layer list reads it.
+constexpr int KEY_CTRL_F5 = -98;
 std::string snapshot;
 
 int next_key() {
@@ -153,6 +155,31 @@ TEST_F(LayersCopy, TwoLayersCopiedThroughTheFormGiveTheRecordsOfTheBatchTool) {
                   "--format drill --pdf '' BOARD.DRL --copy 1,2,3,both --dump BATCH.TXT");
   ASSERT_EQ(batch.status, 0) << batch.err;
   EXPECT_EQ(program, dir_.read("BATCH.TXT"));
+}
+
+TEST_F(LayersCopy, CopyNcOfAListWithoutToolNumbersCopiesNothingAsTheBatchToolDoes) {
+  start();
+  // Load layers 1 and 2, then Copy NC of layer 1 (the preset) into layer 3
+  // (the preset), Pads Yes and Traces No as at start. The example's list
+  // gives none of its apertures a tool number: "Nothing copied".
+  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER,
+            KEY_UP, KEY_CTRL_F5, KEY_ENTER, SNAPSHOT, KEY_ESC};
+  std::string stopped;
+  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
+  EXPECT_EQ(script_next, script.size());
+  EXPECT_NE(snapshot.find("Nothing copied"), std::string::npos) << snapshot;
+  char row[128];
+  layer_row_text(2, row, sizeof row);
+  EXPECT_NE(std::strstr(row, "empty"), nullptr) << row;
+  const std::string program = dump();
+  EXPECT_EQ(program.find("L3 "), std::string::npos) << program;
+
+  const program_run batch =
+      run_program(dir_.path(), "motarnex-batch",
+                  "--apr BOARD.APR --rck BOARD.RCK --format gerber --pdf BOARD.PDF BOARD.GBR "
+                  "--format drill --pdf '' BOARD.DRL --copy-nc 1,3 --dump BATCH.TXT");
+  EXPECT_NE(batch.err.find("Nothing copied"), std::string::npos) << batch.err;
+  EXPECT_EQ(program, dir_.read("BATCH.TXT")) << batch.status;
 }
 
 TEST_F(LayersCopy, TheReportWindowShowsWhatTheBatchReportWrites) {
