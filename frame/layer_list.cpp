@@ -17,6 +17,8 @@
 #include "data/units.h"
 #include "frame/checkplot_dialog.h"
 #include "frame/config_record.h"
+#include "frame/copy_dialog.h"
+#include "frame/report_window.h"
 #include "frame/reading_dialog.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
@@ -412,10 +414,14 @@ int layers_menu() {
       case KEY_CTRL_F1:
         unload_layers();
         break;
-      case KEY_F2:
       case KEY_F3:
+        layer_report(current_layer());
+        break;
       case KEY_F5:
       case KEY_CTRL_F5:
+        if (copy_layers(current_layer(), key == KEY_CTRL_F5) >= 0) layer_list_draw();
+        break;
+      case KEY_F2:
       case KEY_F6:
       case KEY_F7:
         not_available();

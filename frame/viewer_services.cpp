@@ -3,6 +3,7 @@
 
 #include "data/data_library.h"
 #include "output/checkplot.h"
+#include "output/copy_layers.h"
 #include "output/output_library.h"
 #include "readers/read_input.h"
 #include "readers/readers_library.h"
@@ -45,5 +46,7 @@ std::vector<service_hook> install_viewer_services() {
   service_hook_installed(hooks, "checkplot_break_set_hook");
   checkplot_tone_set_hook(checkplot_tone);
   service_hook_installed(hooks, "checkplot_tone_set_hook");
+  copy_break_set_hook(break_pending);
+  service_hook_installed(hooks, "copy_break_set_hook");
   return hooks;
 }
