@@ -24,6 +24,7 @@
 #include "gfx/graphics_device.h"
 #include "platform/memory.h"
 #include "platform/video.h"
+#include "tests/frame/frame_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_services.h"
@@ -32,13 +33,6 @@
 #include "ui/ui_services.h"
 
 namespace {
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The PostScript file without its creation date (the clock's time of the
 // writing, which two runs need not share).
@@ -49,91 +43,7 @@ std::string without_date(const std::string& text) {
   return text.substr(0, at) + "%%CreationDate:" + (end == std::string::npos ? "" : text.substr(end));
 }
 
-// The script's keys, handed over one at a time when the program waits for
-// one (a key waiting during a reading would be taken as the user's stop).
-std::vector<int> script;
-size_t script_next = 0;
-// The screen as it was when each key was asked for.
-std::vector<std::string> screens;
-
-int next_key() {
-  if (script_next < script.size()) {
-    screens.push_back(video_screen_text_utf8());
-    key_push(script[script_next++]);
-    return 1;
-  }
-  // A script that waits for a key it was not given is a failing test, not
-  // a process that ends.
-  fatal("the script ran out of keys at:\n%s", video_screen_text_utf8().c_str());
-}
-
-void reset_frame() {
-  reset_all();
-  config_reset();
-  configure_menu_reset();
-  layer_list_reset();
-  checkplot_dialog_reset();
-}
-
-class LayersCheckplot : public testing::Test {
- protected:
-  void SetUp() override {
-    const std::string board = std::string(TARN_SOURCE_DIR) + "/examples/board/";
-    for (const char* name : {"BOARD.GBR", "BOARD.DRL", "BOARD.APR", "BOARD.RCK", "BOARD.PDF"})
-      dir_.write(name, read_text(board + name));
-    // The configuration names the list, the rack and the Gerber definition.
-    config_record r;
-    config_defaults(&r);
-    std::strcpy(r.rack_name, "BOARD.RCK");
-    std::strcpy(r.list_names[0], "BOARD.APR");
-    std::strcpy(r.definition_names[0], "BOARD.PDF");
-    uint8_t bytes[CONFIG_RECORD_SIZE];
-    config_encode(r, bytes);
-    dir_.write("BOARD.PED", std::string(bytes, bytes + CONFIG_RECORD_SIZE));
-    old_cwd_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir_.path());
-    reset_frame();
-    install_viewer_services();
-    memory_set_limit(0);
-    block_store_init();
-    key_starved_handler_set(next_key);
-  }
-  void TearDown() override {
-    reset_frame();
-    script.clear();
-    script_next = 0;
-    screens.clear();
-    std::filesystem::current_path(old_cwd_);
-  }
-
-  // The start-up's part that matters here: the configuration and the two
-  // files on layers 1 and 2, then the layer list.
-  void start() {
-    char program[] = "motarnex";
-    char* argv[] = {program, nullptr};
-    display_parse_options(1, argv);
-    video_set_text(25);
-    ui_display_ready(1);
-    ASSERT_EQ(config_load_named("BOARD"), 1);
-    ASSERT_EQ(assign_data_files("BOARD.GBR", 0), 1);
-    ASSERT_EQ(assign_data_files("BOARD.DRL", 1), 2);
-    layer_list_draw();
-  }
-
-  // The records stored, as motarnex-batch --dump writes them.
-  std::string dump() {
-    const std::string path = dir_.file("PROGRAM.TXT");
-    FILE* out = std::fopen(path.c_str(), "w");
-    EXPECT_NE(out, nullptr);
-    if (!out) return "";
-    EXPECT_EQ(write_record_dump(out), 1);
-    std::fclose(out);
-    return read_text(path);
-  }
-
-  temp_dir dir_;
-  std::string old_cwd_;
-};
+class LayersCheckplot : public FrameTest {};
 
 TEST_F(LayersCheckplot, TheFormWritesTheCheckplotOfTheBatchTool) {
   start();
@@ -141,15 +51,12 @@ TEST_F(LayersCheckplot, TheFormWritesTheCheckplotOfTheBatchTool) {
   // Drill, the form as preset, the note. Back on layer 1, F4: the output
   // file's name, Enter takes the form as preset (layer 1, PostScript, pen
   // 0.3 mm, Normal, pads and traces). Esc leaves the layer list.
-  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_UP,
-            KEY_F4, 'O', 'U', 'T', '.', 'P', 'S', KEY_ENTER, KEY_ESC};
-  std::string stopped;
-  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
-  EXPECT_EQ(script_next, script.size());
+  run_keys({KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_UP,
+            KEY_F4, 'O', 'U', 'T', '.', 'P', 'S', KEY_ENTER, KEY_ESC}, [] { layers_menu(); });
   // The form as shown when Enter was pressed.
-  ASSERT_GE(screens.size(), 2u);
-  EXPECT_EQ(screens[screens.size() - 2], read_text(std::string(TARN_SOURCE_DIR) + "/tests/frame/expected/checkplot_form.txt"))
-      << screens[screens.size() - 2];
+  ASSERT_GE(screens().size(), 2u);
+  EXPECT_EQ(screens()[screens().size() - 2], read_text(std::string(TARN_SOURCE_DIR) + "/tests/frame/expected/checkplot_form.txt"))
+      << screens()[screens().size() - 2];
   const std::string program = dir_.read("OUT.PS");
   ASSERT_NE(program.find("%!PS-Adobe-2.0"), std::string::npos) << program;
 
@@ -171,13 +78,10 @@ TEST_F(LayersCheckplot, EveryFieldReachesThePenPlotAndTheChoicesAreKept) {
   // Both layers loaded as above; F4: the file name, "1-2" for Layers, the
   // first plotter of the table (Space), the pen width as preset, Edge
   // Adjust Yes, X and Y Scaling 2, Transparent, pads, no traces.
-  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_UP,
+  run_keys({KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_UP,
             KEY_F4, 'H', 'P', '.', 'P', 'L', 'T', KEY_DOWN, '1', '-', '2', KEY_DOWN, KEY_SPACE, KEY_DOWN, KEY_DOWN,
             KEY_SPACE, KEY_DOWN, '2', KEY_DOWN, '2', KEY_DOWN, KEY_SPACE, KEY_DOWN, KEY_DOWN, KEY_SPACE, KEY_ENTER,
-            KEY_ESC};
-  std::string stopped;
-  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
-  EXPECT_EQ(script_next, script.size());
+            KEY_ESC}, [] { layers_menu(); });
   EXPECT_EQ(system_config.checkplot_output, 1);
   EXPECT_EQ(system_config.checkplot_style, 1);
   EXPECT_EQ(system_config.checkplot_edge_adjust, 1);
@@ -199,10 +103,7 @@ TEST_F(LayersCheckplot, EveryFieldReachesThePenPlotAndTheChoicesAreKept) {
 
 TEST_F(LayersCheckplot, EscLeavesTheFormWithNothingWritten) {
   start();
-  script = {KEY_F4, 'N', 'O', '.', 'P', 'S', KEY_ESC, KEY_ESC};
-  std::string stopped;
-  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
-  EXPECT_EQ(script_next, script.size());
+  run_keys({KEY_F4, 'N', 'O', '.', 'P', 'S', KEY_ESC, KEY_ESC}, [] { layers_menu(); });
   EXPECT_FALSE(std::filesystem::exists(dir_.file("NO.PS")));
   // The layer list is back, the form gone.
   EXPECT_EQ(video_screen_text_utf8().find("CheckPlot"), std::string::npos);
@@ -212,13 +113,10 @@ TEST_F(LayersCheckplot, ALayerOutsideTheListIsRefusedAndTheFieldEditedAgain) {
   start();
   // Layer 1 loaded; F4: a file name, "99" for Layers (refused, the field
   // is edited again), "1", Enter.
-  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_F4, 'L', '.', 'P', 'S', KEY_DOWN, '9', '9', KEY_ENTER,
-            KEY_ENTER, '1', KEY_ENTER, KEY_ESC};
-  std::string stopped;
-  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
-  EXPECT_EQ(script_next, script.size());
+  run_keys({KEY_F1, KEY_ENTER, KEY_ENTER, KEY_F4, 'L', '.', 'P', 'S', KEY_DOWN, '9', '9', KEY_ENTER,
+            KEY_ENTER, '1', KEY_ENTER, KEY_ESC}, [] { layers_menu(); });
   bool refused = false;
-  for (const std::string& screen : screens) refused = refused || screen.find("99 is not in the list 1-35") != std::string::npos;
+  for (const std::string& screen : screens()) refused = refused || screen.find("99 is not in the list 1-35") != std::string::npos;
   EXPECT_TRUE(refused);
   EXPECT_NE(dir_.read("L.PS").find("%  1: BOARD.GBR (using BOARD.APR)"), std::string::npos) << dir_.read("L.PS");
 }

@@ -25,6 +25,7 @@
 #include "platform/byte_image.h"
 #include "platform/memory.h"
 #include "platform/video.h"
+#include "tests/frame/frame_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_services.h"
@@ -34,71 +35,17 @@
 
 namespace {
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<int> script;
-size_t script_next = 0;
-std::vector<std::string> screens;  // the screen as each key was asked for
-
-int next_key() {
-  screens.push_back(video_screen_text_utf8());
-  if (script_next < script.size()) {
-    key_push(script[script_next++]);
-    return 1;
-  }
-  fatal("the script ran out of keys at:\n%s", video_screen_text_utf8().c_str());
-}
-
-void reset_frame() {
-  reset_all();
-  config_reset();
-  configure_menu_reset();
-  layer_list_reset();
-}
-
 constexpr int KEY_CTRL_F1 = -94;  // the Layers menu's Unload
 constexpr int32_t INCH = 25400000;
 constexpr int32_t MM = 1000000;
 
-class FrameMenus : public testing::Test {
+class FrameMenus : public FrameTest {
  protected:
   void SetUp() override {
-    old_cwd_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir_.path());
-    reset_frame();
-    install_viewer_services();
-    memory_set_limit(0);
-    block_store_init();
-    key_starved_handler_set(next_key);
-    char program[] = "motarnex";
-    char* argv[] = {program, nullptr};
-    display_parse_options(1, argv);
-    video_set_text(25);
-    ui_display_ready(1);
+    FrameTest::SetUp();
+    display_up();
     config_reset();
     config_apply_display();
-  }
-  void TearDown() override {
-    reset_frame();
-    script.clear();
-    script_next = 0;
-    screens.clear();
-    std::filesystem::current_path(old_cwd_);
-  }
-
-  // Runs `body` on the keys; the whole script must be taken.
-  void run_keys(const std::vector<int>& keys, const std::function<void()>& body) {
-    script = keys;
-    script_next = 0;
-    screens.clear();
-    std::string stopped;
-    ASSERT_EQ(run_catching_fatal(body, &stopped), 1) << stopped;
-    EXPECT_EQ(script_next, script.size());
   }
 
   std::string row(int layer) {
@@ -117,7 +64,7 @@ class FrameMenus : public testing::Test {
 
   // Whether a screen seen while the script ran shows `what`.
   bool seen(const std::string& what) {
-    for (const std::string& s : screens)
+    for (const std::string& s : screens())
       if (s.find(what) != std::string::npos) return true;
     return false;
   }
@@ -131,17 +78,7 @@ class FrameMenus : public testing::Test {
     layer_list_draw();
   }
   void board_configuration() {
-    const std::string folder = std::string(TARN_SOURCE_DIR) + "/examples/board/";
-    for (const char* name : {"BOARD.GBR", "BOARD.DRL", "BOARD.APR", "BOARD.RCK", "BOARD.PDF"})
-      dir_.write(name, read_text(folder + name));
-    config_record r;
-    config_defaults(&r);
-    std::strcpy(r.rack_name, "BOARD.RCK");
-    std::strcpy(r.list_names[0], "BOARD.APR");
-    std::strcpy(r.definition_names[0], "BOARD.PDF");
-    uint8_t bytes[CONFIG_RECORD_SIZE];
-    config_encode(r, bytes);
-    dir_.write("BOARD.PED", std::string(bytes, bytes + CONFIG_RECORD_SIZE));
+    board_files();
     ASSERT_EQ(config_load_named("BOARD"), 1);
   }
 
@@ -150,19 +87,6 @@ class FrameMenus : public testing::Test {
   std::vector<int> load_both() {
     return {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_UP};
   }
-
-  std::string dump() {
-    const std::string path = dir_.file("PROGRAM.TXT");
-    FILE* out = std::fopen(path.c_str(), "w");
-    EXPECT_NE(out, nullptr);
-    if (!out) return "";
-    EXPECT_EQ(write_record_dump(out), 1);
-    std::fclose(out);
-    return read_text(path);
-  }
-
-  temp_dir dir_;
-  std::string old_cwd_;
 };
 
 // ---- Configure: the bed form ------------------------------------------
@@ -184,11 +108,11 @@ TEST_F(FrameMenus, BedFormTakesLengthsAndCtrlUMovesTheBedUnits) {
   EXPECT_EQ(system_config.bed[BED_MAX_Y], 300 * MM);
   EXPECT_EQ(system_config.bed_units, 1);
   // The form as it opened: "Bed Size" with its four fields in inch.
-  EXPECT_TRUE(seen("Bed Size...")) << screens.at(1);
-  EXPECT_TRUE(seen("min X (inch): ")) << screens.at(1);
-  EXPECT_TRUE(seen("Sets the extents of the plotter")) << screens.at(1);
+  EXPECT_TRUE(seen("Bed Size...")) << screens().at(1);
+  EXPECT_TRUE(seen("min X (inch): ")) << screens().at(1);
+  EXPECT_TRUE(seen("Sets the extents of the plotter")) << screens().at(1);
   // After Ctrl U all four fields show mm.
-  EXPECT_TRUE(seen("min X  (mm) : 25.400")) << screens.at(screens.size() - 2);
+  EXPECT_TRUE(seen("min X  (mm) : 25.400")) << screens().at(screens().size() - 2);
   // The layer list's bed line follows, in the new units.
   EXPECT_NE(screen_line_with("Bed: ").find("Bed: 12.700,50.800mm   to 25.400,300.000mm"), std::string::npos)
       << screen_line_with("Bed: ");
@@ -205,7 +129,7 @@ TEST_F(FrameMenus, BedFormFromMilGoesToInchAndEscStillSwapsCrossedCorners) {
   int result = -9;
   run_keys({'B', KEY_CTRL_U, KEY_ESC, KEY_ESC}, [&] { result = configure_menu(0); });
   EXPECT_EQ(result, 0);
-  EXPECT_TRUE(seen("min X  (mil): 2000")) << screens.at(1);
+  EXPECT_TRUE(seen("min X  (mil): 2000")) << screens().at(1);
   EXPECT_EQ(system_config.bed_units, 0);
   EXPECT_EQ(system_config.bed[BED_MIN_X], INCH);
   EXPECT_EQ(system_config.bed[BED_MAX_X], 2 * INCH);
@@ -255,7 +179,7 @@ TEST_F(FrameMenus, HpglReadThroughTheDialogGivesTheRecordsOfTheBatchTool) {
   // Load, HPGL (the letter moves the pick, Enter takes it), the dialog as
   // preset; Esc leaves the layer list.
   run_keys({KEY_F1, 'H', KEY_ENTER, KEY_ENTER, KEY_ESC}, [] { layers_menu(); });
-  EXPECT_TRUE(seen("Read HPGL data...")) << (screens.size() > 3 ? screens[3] : "");
+  EXPECT_TRUE(seen("Read HPGL data...")) << (screens().size() > 3 ? screens()[3] : "");
   EXPECT_NE(row(0).find("Loaded"), std::string::npos) << row(0);
   const std::string program = dump();
   const program_run batch = run_program(dir_.path(), "motarnex-batch", "--apr BOARD.APR --format hpgl PLOT.PLT --dump BATCH.TXT");

@@ -22,6 +22,7 @@
 #include "gfx/graphics_device.h"
 #include "platform/memory.h"
 #include "platform/video.h"
+#include "tests/frame/frame_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_services.h"
@@ -31,93 +32,7 @@
 
 namespace {
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The script's keys, handed over one at a time when the program waits for
-// one (a key waiting during a reading would be taken as the user's stop).
-std::vector<int> script;
-size_t script_next = 0;
-
-int next_key() {
-  if (script_next < script.size()) {
-    key_push(script[script_next++]);
-    return 1;
-  }
-  // A script that waits for a key it was not given is a failing test, not
-  // a process that ends.
-  fatal("the script ran out of keys at:\n%s", video_screen_text_utf8().c_str());
-}
-
-void reset_frame() {
-  reset_all();
-  config_reset();
-  configure_menu_reset();
-  layer_list_reset();
-}
-
-class LayersLoad : public testing::Test {
- protected:
-  void SetUp() override {
-    const std::string board = std::string(TARN_SOURCE_DIR) + "/examples/board/";
-    for (const char* name : {"BOARD.GBR", "BOARD.DRL", "BOARD.APR", "BOARD.RCK", "BOARD.PDF"})
-      dir_.write(name, read_text(board + name));
-    // The configuration names the list, the rack and the Gerber definition.
-    config_record r;
-    config_defaults(&r);
-    std::strcpy(r.rack_name, "BOARD.RCK");
-    std::strcpy(r.list_names[0], "BOARD.APR");
-    std::strcpy(r.definition_names[0], "BOARD.PDF");
-    uint8_t bytes[CONFIG_RECORD_SIZE];
-    config_encode(r, bytes);
-    dir_.write("BOARD.PED", std::string(bytes, bytes + CONFIG_RECORD_SIZE));
-    old_cwd_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir_.path());
-    reset_frame();
-    install_viewer_services();
-    memory_set_limit(0);
-    block_store_init();
-    key_starved_handler_set(next_key);
-  }
-  void TearDown() override {
-    reset_frame();
-    script.clear();
-    script_next = 0;
-    std::filesystem::current_path(old_cwd_);
-  }
-
-  // The start-up's part that matters here: the configuration and the two
-  // files on layers 1 and 2, then the layer list.
-  void start() {
-    char program[] = "motarnex";
-    char* argv[] = {program, nullptr};
-    display_parse_options(1, argv);
-    video_set_text(25);
-    ui_display_ready(1);
-    ASSERT_EQ(config_load_named("BOARD"), 1);
-    ASSERT_EQ(assign_data_files("BOARD.GBR", 0), 1);
-    ASSERT_EQ(assign_data_files("BOARD.DRL", 1), 2);
-    layer_list_draw();
-  }
-
-  // The records stored, as motarnex-batch --dump writes them.
-  std::string dump() {
-    const std::string path = dir_.file("PROGRAM.TXT");
-    FILE* out = std::fopen(path.c_str(), "w");
-    EXPECT_NE(out, nullptr);
-    if (!out) return "";
-    EXPECT_EQ(write_record_dump(out), 1);
-    std::fclose(out);
-    return read_text(path);
-  }
-
-  temp_dir dir_;
-  std::string old_cwd_;
-};
+class LayersLoad : public FrameTest {};
 
 TEST_F(LayersLoad, AGerberAndADrillFileGiveTheRecordsOfTheBatchTool) {
   start();
@@ -125,10 +40,7 @@ TEST_F(LayersLoad, AGerberAndADrillFileGiveTheRecordsOfTheBatchTool) {
   // BOARD.PDF). Layer 2: set letter T, Load, Drill, the form as preset
   // (the definition's defaults), the note about the embedded format. Esc
   // leaves the layer list.
-  script = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_ESC};
-  std::string stopped;
-  ASSERT_EQ(run_catching_fatal([] { layers_menu(); }, &stopped), 1) << stopped;
-  EXPECT_EQ(script_next, script.size());
+  run_keys({KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER, KEY_F1, 'D', KEY_ENTER, KEY_ENTER, KEY_ESC}, [] { layers_menu(); });
   char row[128];
   layer_row_text(0, row, sizeof row);
   EXPECT_NE(std::strstr(row, "Loaded"), nullptr) << row;
