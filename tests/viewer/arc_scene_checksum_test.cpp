@@ -25,29 +25,14 @@
 #include "gfx/graphics_device.h"
 #include "platform/video.h"
 #include "readers/read_framework.h"
+#include "tests/support/splitmix_random.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 
 namespace {
 
-class scene_random {
- public:
-  explicit scene_random(uint64_t seed) : s_(seed) {}
-  uint64_t next() {
-    uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int uniform(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-  double real(double lo, double hi) {
-    return lo + (hi - lo) * (static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0));
-  }
-
- private:
-  uint64_t s_;
-};
+using scene_random = splitmix_random;
 
 constexpr double PI = 3.14159265358979323846;
 
@@ -55,16 +40,6 @@ void mix(uint64_t* h, uint64_t v) {
   *h ^= v;
   *h *= 0x100000001B3ull;
   *h ^= *h >> 29;
-}
-
-uint64_t page_checksum(uint64_t h) {
-  const video_graphics_page& p = video_page();
-  const size_t n = static_cast<size_t>(p.width) * p.height;
-  for (size_t i = 0; i < n; ++i) {
-    h ^= p.pixels[i];
-    h *= 0x100000001B3ull;
-  }
-  return h;
 }
 
 // Count, flag summary and extents of every block, and its records.

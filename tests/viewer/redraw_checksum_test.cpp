@@ -16,39 +16,14 @@
 #include "data/layer_table.h"
 #include "gfx/graphics_device.h"
 #include "platform/video.h"
+#include "tests/support/splitmix_random.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 
 namespace {
 
-class board_random {
- public:
-  explicit board_random(uint64_t seed) : s_(seed) {}
-  uint64_t next() {
-    uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int uniform(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-  double real(double lo, double hi) {
-    return lo + (hi - lo) * (static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0));
-  }
-
- private:
-  uint64_t s_;
-};
-
-uint64_t page_checksum(uint64_t h) {
-  const video_graphics_page& p = video_page();
-  const size_t n = static_cast<size_t>(p.width) * p.height;
-  for (size_t i = 0; i < n; ++i) {
-    h ^= p.pixels[i];
-    h *= 0x100000001B3ull;
-  }
-  return h;
-}
+using board_random = splitmix_random;
 
 class RedrawChecksum : public ViewerTest {
  protected:

@@ -34,6 +34,16 @@ void free_custom_images(int set) {
 
 }  // namespace
 
+uint64_t page_checksum(uint64_t h) {
+  const video_graphics_page& p = video_page();
+  const size_t n = static_cast<size_t>(p.width) * p.height;
+  for (size_t i = 0; i < n; ++i) {
+    h ^= p.pixels[i];
+    h *= 0x100000001B3ull;
+  }
+  return h;
+}
+
 aperture_entry entry_of(int type, double x_mm, double y_mm) {
   aperture_entry e;
   e.type_byte = static_cast<uint8_t>(type);

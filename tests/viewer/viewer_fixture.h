@@ -20,6 +20,10 @@ inline int32_t mm(double v) { return round_to_long(v * 1000000.0); }
 
 aperture_entry entry_of(int type, double x_mm, double y_mm = 0);
 
+// `h` carried on over every pixel of the graphics page (FNV-style): the
+// checksum the recorded page checksums were taken with.
+uint64_t page_checksum(uint64_t h);
+
 // What the scripted screen saw and does.
 struct viewer_screen_script {
   std::vector<std::string> statuses;
