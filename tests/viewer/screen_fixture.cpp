@@ -71,7 +71,12 @@ void ScreenTest::TearDown() {
 }
 
 void ScreenTest::board() {
-  list(0, {entry_of(APT_ROUND, 0.5), entry_of(APT_RECTANGLE, 2, 1)});
+  // Each entry its own R90 partner: a quarter turn keeps the positions.
+  aperture_entry round = entry_of(APT_ROUND, 0.5);
+  round.r90 = 0;
+  aperture_entry rectangle = entry_of(APT_RECTANGLE, 2, 1);
+  rectangle.r90 = 1;
+  list(0, {round, rectangle});
   rack({0.8});
   layer(0, 0, 14);
   layer(1, RACK_SET, 9);

@@ -19,7 +19,8 @@ class ScreenTest : public EditTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Layer 1 (list A: Round 0.5 mm, Rectangle 2 x 1 mm) with a pad, a trace
+  // Layer 1 (list A: Round 0.5 mm, Rectangle 2 x 1 mm, each its own R90
+  // partner) with a pad, a trace
   // and an arc; layer 2 (the rack, one 0.8 mm drill) with a pad, offset by
   // (1, -1) mm. Both shown and enabled for editing; the view 0-60 mm wide
   // about (30, 25) mm, the cursor at (30, 25) mm.
