@@ -81,6 +81,18 @@ std::string layer_path(int layer) {
   return name;
 }
 
+void layer_move_to_top(int layer) {
+  if (!layer_index_valid(layer) || layer == 0) return;
+  const layer_record moved = layer_table[layer];
+  const layer_path_entry moved_path = paths[layer];
+  for (int i = layer; i > 0; --i) {
+    layer_table[i] = layer_table[i - 1];
+    paths[i] = paths[i - 1];
+  }
+  layer_table[0] = moved;
+  paths[0] = moved_path;
+}
+
 void layer_paths_reset() {
   for (layer_path_entry& e : paths) e = layer_path_entry{};
 }

@@ -21,4 +21,8 @@ void layer_set_path(int layer, const std::string& path);
 // was set some other way, or changed since) the record's own name.
 std::string layer_path(int layer);
 
+// "Top": the record of `layer` (and its path) moves to index 0, the layers
+// above it move down by one. Nothing for layer 0 or an index out of range.
+void layer_move_to_top(int layer);
+
 void layer_paths_reset();

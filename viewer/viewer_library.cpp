@@ -1,17 +1,27 @@
 // The viewer library's reset and its upward hooks.
 #include "viewer/viewer_library.h"
 
+#include "viewer/aperture_listing.h"
+#include "viewer/command_settings.h"
 #include "viewer/draw_settings.h"
 #include "viewer/edit_ops.h"
 #include "viewer/edit_state.h"
+#include "viewer/marked_window.h"
 #include "viewer/query_list.h"
+#include "viewer/query_window.h"
 #include "viewer/render_layers.h"
+#include "viewer/setup_screen.h"
 
 void viewer_reset() {
   draw_settings_reset();
   render_reset();
   edit_state_reset();
   query_list_reset();
+  query_window_reset();
+  aperture_listing_reset();
+  setup_screen_reset();
+  marked_window_reset();
+  command_settings_reset();
 }
 
 std::vector<service_hook> viewer_hooks() {

@@ -77,4 +77,27 @@ TEST_F(LayerPaths, TheWholePathIsKeptBesideTheRecord) {
   EXPECT_EQ(layer_path(LAYER_COUNT), "");
 }
 
+// Top: the layer and its whole path to index 0, the ones above it down by
+// one, the ones below it where they were.
+TEST_F(LayerPaths, TopMovesTheRecordAndItsPath) {
+  const std::string long_path = "/no-such-folder/" + std::string(60, 'g') + "/c.gbr";
+  layer_set_path(0, "a.gbr");
+  layer_set_path(1, "b.gbr");
+  layer_set_path(2, long_path);
+  layer_set_path(3, "d.gbr");
+  layer_table[2].colour = 5;
+  layer_move_to_top(2);
+  EXPECT_EQ(layer_path(0), long_path);
+  EXPECT_EQ(layer_table[0].colour, 5);
+  EXPECT_EQ(layer_path(1), "a.gbr");
+  EXPECT_EQ(layer_path(2), "b.gbr");
+  EXPECT_EQ(layer_path(3), "d.gbr");
+  // The top layer and indexes out of range: nothing.
+  layer_move_to_top(0);
+  layer_move_to_top(-1);
+  layer_move_to_top(LAYER_COUNT);
+  EXPECT_EQ(layer_path(0), long_path);
+  EXPECT_EQ(layer_path(1), "a.gbr");
+}
+
 }  // namespace
