@@ -403,6 +403,8 @@ void aperture_editor(int set, int editable) {
     if (position < count_now()) list_view_draw_entry(editor.window, position, draw_entry);
     if (key == 0) continue;
     if (command(key, list_view_current(editor.window), editable) == 1) break;
+    const int now = list_view_current(editor.window);
+    if (now >= 0 && now < count_now()) list_view_draw_entry(editor.window, now, draw_entry);
   }
   input_context_restore(&saved);
   window_close(editor.window);

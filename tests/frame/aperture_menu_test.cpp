@@ -98,4 +98,105 @@ TEST_F(AperturesMenu, ANewListOfThirtyPositionsIsWrittenAsTheFormatSays) {
   EXPECT_EQ(aperture_slot_text(1), "B: NEW.APR     ");
 }
 
+
+int32_t entry32(int set, int position, int offset) { return get_i32(aperture_entry_at(aperture_list(set), position) + offset); }
+int entry16(int set, int position, int offset) { return get_i16(aperture_entry_at(aperture_list(set), position) + offset); }
+
+// The 30-position list of slot B made and opened in the editor, `keys`
+// typed there, the editor and the menu left.
+std::vector<int> in_new_list(const std::vector<int>& keys) {
+  return std::vector<int>{KEY_TAB, KEY_F2, '3', '0', KEY_ENTER} + keys + std::vector<int>{KEY_ESC, KEY_ESC};
+}
+
+TEST_F(AperturesMenu, EditingADimensionAndATypeInTheEditor) {
+  start();
+  system_config.display_units = 0;  // inch
+  // Position 1: Tab to R90, code and type; Shift F5 makes it a Rectangle;
+  // Tab to X, 0.05 inch, Enter to Y, 0.02, Enter to the next line. There
+  // Tab, Tab: the code 11 becomes 5, refused ("value too small").
+  run_keys(in_new_list(std::vector<int>{KEY_TAB, KEY_TAB, KEY_TAB, KEY_SHIFT_F5, KEY_TAB} + typed(".05") +
+                       std::vector<int>{KEY_ENTER} + typed(".02") +
+                       std::vector<int>{KEY_ENTER, KEY_TAB, KEY_TAB, '5', KEY_ENTER, SCRIPT_SNAPSHOT}),
+           [] { apertures_menu(0); });
+  EXPECT_EQ(aperture_list(1)[APERTURE_LIST_HEADER_SIZE] & APERTURE_TYPE_MASK, APT_RECTANGLE);
+  EXPECT_EQ(entry32(1, 0, APE_X), 1270000);
+  EXPECT_EQ(entry32(1, 0, APE_Y), 508000);
+  EXPECT_EQ(entry16(1, 1, APE_CODE), 11);
+  EXPECT_NE(snapshot().find("value too small"), std::string::npos) << snapshot();
+  EXPECT_NE(snapshot().find("  1 T0   1   D10    Rectangle 0.0500 \"   x 0.0200 \"  "), std::string::npos) << snapshot();
+  EXPECT_EQ(aperture_list(1)[SET_STATUS] & APERTURE_LIST_CHANGED, APERTURE_LIST_CHANGED);
+}
+
+TEST_F(AperturesMenu, InvisibleEntriesAreMarkedWithAStar) {
+  start();
+  system_config.display_units = 1;  // mm
+  // Alt I: the form, "Set" typed over with 2-4, "To" preset to Invisible;
+  // Enter takes it; the screen then; Alt F1 on position 1 makes a Slit.
+  run_keys(in_new_list(std::vector<int>{KEY_ALT_I} + typed("2-4") +
+                       std::vector<int>{KEY_ENTER, KEY_ALT_F1, SCRIPT_SNAPSHOT}),
+           [] { apertures_menu(0); });
+  for (int p = 0; p < 30; ++p) {
+    const int hidden = (aperture_list(1)[APERTURE_LIST_HEADER_SIZE + 64 * p] & APERTURE_INVISIBLE) != 0;
+    EXPECT_EQ(hidden, p >= 1 && p <= 3) << p;
+  }
+  EXPECT_EQ(aperture_list(1)[SET_STATUS], APERTURE_LIST_CHANGED | APERTURE_LIST_HAS_INVISIBLE);
+  EXPECT_EQ(aperture_list(1)[APERTURE_LIST_HEADER_SIZE], APT_SLIT);
+  expect_file("aperture_editor.txt", snapshot());
+}
+
+TEST_F(AperturesMenu, InspectionRefusesEveryChange) {
+  start();
+  const std::vector<uint8_t> before(aperture_list(0), aperture_list(0) + 6 + 64 * 16);
+  // F3 on slot A; a digit, the type key, Add, Sort, Units: each refused.
+  run_keys({KEY_F3, '7', SCRIPT_SNAPSHOT, KEY_SHIFT_F5, 1, KEY_CTRL_S, KEY_CTRL_U, KEY_DOWN, KEY_ESC, KEY_ESC},
+           [] { apertures_menu(0); });
+  EXPECT_NE(snapshot().find(TXT_INSPECTION_ONLY), std::string::npos) << snapshot();
+  EXPECT_EQ(std::vector<uint8_t>(aperture_list(0), aperture_list(0) + 6 + 64 * 16), before);
+  EXPECT_EQ(redraw_state.redraw_needed, 0);
+}
+
+// The aperture positions of layer 1's pads and traces, in chain order.
+std::vector<int> record_positions() {
+  std::vector<int> out;
+  for (int kind = 0; kind < KIND_COUNT; ++kind) {
+    walk_record_blocks(0, kind, [&](const block_ref&, const uint8_t* b) {
+      for (int i = 0; i < block_count(b); ++i) {
+        const uint8_t* r = block_record(b, kind, i);
+        if (kind == KIND_TRACES && is_arc_second_half(r)) continue;
+        out.push_back(r[REC_APERTURE]);
+      }
+    });
+  }
+  return out;
+}
+
+TEST_F(AperturesMenu, SortingMovesTheRecordsOfTheAttachedLayer) {
+  start();
+  // Layer 1 (the Gerber layer on list A) loaded as the Layers menu does.
+  run_keys({KEY_F1, KEY_ENTER, KEY_ENTER, KEY_ESC}, [] { layers_menu(); });
+  ASSERT_TRUE(layer_holds_data(0));
+  ASSERT_EQ(layer_table[0].aperture_set, 0);
+  const std::vector<int> before = record_positions();
+  ASSERT_FALSE(before.empty());
+  // F2 on slot A: the code of position 2 (D11) becomes 99, Ctrl S sorts it
+  // to the end.
+  run_keys({KEY_F2, KEY_DOWN, KEY_TAB, KEY_TAB, '9', '9', KEY_ENTER, KEY_CTRL_S, SCRIPT_SNAPSHOT, KEY_ESC, KEY_ESC},
+           [] { apertures_menu(0); });
+  EXPECT_EQ(entry16(0, 15, APE_CODE), 99);
+  EXPECT_EQ(entry16(0, 1, APE_CODE), 12);
+  std::vector<int> expected;
+  for (int p : before) expected.push_back(p == 1 ? 15 : p > 1 && p < 16 ? p - 1 : p);
+  EXPECT_EQ(record_positions(), expected);
+  EXPECT_NE(layer_table[0].extents_stale, 0);
+  EXPECT_EQ(redraw_state.redraw_needed, 1);
+  EXPECT_NE(snapshot().find(" 16 T0   16  D99"), std::string::npos) << snapshot();
+}
+
+TEST_F(AperturesMenu, APrintedListIsTheEditorsLines) {
+  start();
+  // F3 on slot A, Alt P, the name LIST typed over the preset.
+  run_keys(std::vector<int>{KEY_F3, KEY_ALT_P} + typed("LIST") + std::vector<int>{KEY_ENTER, KEY_ESC, KEY_ESC},
+           [] { apertures_menu(0); });
+  expect_file("aperture_list.lst", dir_.read("LIST.LST"));
+}
 }  // namespace
