@@ -199,4 +199,35 @@ TEST_F(AperturesMenu, APrintedListIsTheEditorsLines) {
            [] { apertures_menu(0); });
   expect_file("aperture_list.lst", dir_.read("LIST.LST"));
 }
+
+// Every command is reached through the pop-up menu (Ctrl M, the item
+// picked by moving down to it, Enter) as well as by its key.
+TEST_F(AperturesMenu, TheCommandsOfBothMenusFromThePopUps) {
+  start();
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  // in the Apertures menu on slot A
+    int count;              // positions of list A afterwards, 0 unloaded
+    int units;              // its units afterwards
+  };
+  const std::vector<int> pop = {KEY_CTRL_M};
+  auto down = [](int n) { return std::vector<int>(static_cast<size_t>(n), KEY_DOWN); };
+  const Case cases[] = {
+      {"Edit, Add", pop + down(2) + std::vector<int>{KEY_ENTER, KEY_CTRL_M, KEY_ENTER, KEY_ESC}, 17, 1},
+      {"Edit, Remove", pop + down(2) + std::vector<int>{KEY_ENTER, KEY_CTRL_M} + down(1) + std::vector<int>{KEY_ENTER, 'Y', KEY_ESC}, 16, 1},
+      {"Edit, Units", pop + down(2) + std::vector<int>{KEY_ENTER, KEY_CTRL_M} + down(5) + std::vector<int>{KEY_ENTER, KEY_ESC}, 16, 2},
+      {"Unload", pop + down(1) + std::vector<int>{KEY_ENTER, 'N'}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_keys(c.keys + std::vector<int>{KEY_ESC}, [] { apertures_menu(0); });
+    const uint8_t* list = aperture_list(0);
+    EXPECT_EQ(list ? set_count(list) : 0, c.count);
+    if (list) {
+      EXPECT_EQ(list[SET_UNITS], c.units);
+    }
+  }
+  EXPECT_STREQ(aperture_list_name(0), "");
+  EXPECT_STREQ(system_config.list_names[0], "");
+}
 }  // namespace
