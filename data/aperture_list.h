@@ -64,6 +64,10 @@ struct aperture_list_screens {
   int (*ask_radius_change)(const char* title, int32_t* delta);
   // The list editor on `set` (`editable` 0: inspection only).
   void (*edit)(int set, int editable);
+  // After a file named through ask_file_name was written: `ok` 1 written,
+  // 0 the write failed (its message shown), so that the screen settles an
+  // overwrite it agreed to.
+  void (*file_written)(const char* name, int ok);
 };
 void aperture_list_screens_set_hook(const aperture_list_screens* screens);
 // Whether any member is set.
@@ -157,16 +161,27 @@ int sort_aperture_list(int set, int reset_links);
 
 // Each editing operation below that changes the list sets its changed bit;
 // finish_aperture_list_edit settles the rest when the editor is left.
-// Positions are 0-based. Entries move, records of attached layers do not:
-// they keep pointing at the same positions.
+// Positions are 0-based. When Add and Remove move entries, the records of
+// the layers attached to the list (and the R90 links) move with them, so
+// that every pad and trace keeps the aperture it had.
 
-// "Add": a zero entry inserted at `position` (0..count). 1, or -1 after "list
-// is full" or "out of memory".
+// The position the records of a removed aperture are given: no list holds
+// an entry there, so they are kept but not drawn.
+inline constexpr int POSITION_NONE = 255;
+
+// "Add": a zero entry inserted at `position` (0..count); records and R90
+// links from `position` on move up one. 1, or -1 after "list is full" or
+// "out of memory".
 int insert_aperture_entry(int set, int position);
 // "Remove": refused with "you will need at least one aperture" for the last
 // entry; otherwise asks "Remove this aperture entry - Are you sure?" and the
-// following entries move down (its custom image is freed). 1 removed, 0 not.
+// following entries move down (its custom image is freed) with their records
+// and R90 links; the records that used the removed entry get POSITION_NONE
+// and R90 links to it become the entry's own position. 1 removed, 0 not.
 int remove_aperture_entry(int set, int position);
+// Pads and traces (arcs counted once) of the layers attached to `set` that
+// hold data and use `position`.
+long count_aperture_uses(int set, int position);
 // "\Units": inch -> mm -> mil -> inch; the nanometres stay. The new units.
 int cycle_aperture_list_units(int set);
 // "Invisible": sets (1) or clears (0) bit 7 of the type byte of each

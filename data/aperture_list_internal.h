@@ -2,6 +2,7 @@
 // editing operations, custom images).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/round.h"
@@ -41,3 +42,18 @@ inline int32_t grown_length(int64_t value, int64_t add) {
 // file cannot be opened, a copy of `fallback` (or, without one, "cannot find
 // file"). 1, 0 (no name), -1.
 int reload_custom_aperture(uint8_t* entry, const uint8_t* fallback);
+
+// A map from every record position (a byte) to the one it becomes.
+inline constexpr int POSITION_MAP_SIZE = 256;
+// The records of every layer attached to `set` that holds data take their
+// new positions from `new_position` (POSITION_MAP_SIZE entries); the second
+// halves of arcs keep their direction bytes.
+void renumber_attached_records(int set, const uint8_t* new_position);
+// After an entry was inserted at `position`: records and R90 links from
+// there on move one up with their entries.
+void entry_inserted_links(int set, int position);
+// After the entry at `position` of a list of `old_count` entries was
+// removed: the records that used it get POSITION_NONE, those of the
+// entries behind it move down with them; an R90 link to it becomes the
+// entry's own position.
+void entry_removed_links(int set, int position, int old_count);

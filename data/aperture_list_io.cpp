@@ -196,11 +196,12 @@ int save_aperture_list(int set) {
   if (!aperture_list(set)) return -1;
   char name[APERTURE_LIST_NAME_SIZE];
   std::snprintf(name, sizeof name, "%s", aperture_list_name(set));
-  if (auto ask = list_screens().ask_file_name) {
-    if (ask("Filename for saving this aperture list", "APR", name, sizeof name) != 1) return -1;
-  }
+  auto ask = list_screens().ask_file_name;
+  if (ask && ask("Filename for saving this aperture list", "APR", name, sizeof name) != 1) return -1;
   if (!name[0]) return -1;
-  return write_aperture_list(set, name);
+  int written = write_aperture_list(set, name);
+  if (ask && list_screens().file_written) list_screens().file_written(name, written == 1);
+  return written;
 }
 
 int ask_save_if_changed(int set) {

@@ -82,7 +82,9 @@ void copy_custom_entry(uint8_t* to, const uint8_t* from, int position, int32_t d
                 position + 1);
   if (ask(title, "CAP", name, sizeof name) != 1 || !name[0]) return;
   add_default_extension(name, sizeof name, "CAP");
-  if (write_custom_aperture(custom_image(to), name) != 1) return;
+  int written = write_custom_aperture(custom_image(to), name);
+  if (list_screens().file_written) list_screens().file_written(name, written == 1);
+  if (written != 1) return;
   e.set_file_name(name);
   std::memcpy(to + APE_NAME, e.body, APERTURE_NAME_SIZE);
 }
@@ -200,6 +202,8 @@ int insert_aperture_entry(int set, int position) {
   set_list_changed(image);
   aperture_set_install(set, image);
   free_memory(list);  // its custom images now belong to the new image
+  entry_inserted_links(set, position);
+  mark_set_layers_stale(set);
   return 1;
 }
 
@@ -219,7 +223,8 @@ int remove_aperture_entry(int set, int position) {
   std::memset(aperture_entry_at(list, count - 1), 0, APERTURE_ENTRY_SIZE);
   put_i16(list + SET_COUNT, static_cast<int16_t>(count - 1));
   set_list_changed(list);
-  aperture_margin_forget();
+  entry_removed_links(set, position, count);
+  mark_set_layers_stale(set);
   return 1;
 }
 

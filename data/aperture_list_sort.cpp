@@ -4,8 +4,6 @@
 
 #include "data/aperture_list_internal.h"
 #include "data/aperture_margin.h"
-#include "data/layer_table.h"
-#include "data/store_internal.h"
 
 namespace {
 
@@ -25,29 +23,6 @@ void swap_entries(uint8_t* list, int i) {
       put_i16(e + APE_R90, static_cast<int16_t>(i + 1));
     else if (r90 == i + 1)
       put_i16(e + APE_R90, static_cast<int16_t>(i));
-  }
-}
-
-void renumber_chain(int layer, int kind, const uint8_t* new_position, int count) {
-  block_ref ref = layer_table[layer].first_block[kind];
-  for (long guard = 0; !block_is_null(ref) && guard < CHAIN_GUARD; ++guard) {
-    uint8_t* b = map_record_block(ref, 1);
-    int n = block_records(b, kind);
-    for (int i = 0; i < n; ++i) {
-      uint8_t* r = block_record(b, kind, i);
-      // An arc's second half holds its direction there.
-      if (kind == KIND_TRACES && is_arc_second_half(r)) continue;
-      if (r[REC_APERTURE] < count) r[REC_APERTURE] = new_position[r[REC_APERTURE]];
-    }
-    ref = block_next(b);
-  }
-}
-
-void renumber_layers(int set, const uint8_t* new_position, int count) {
-  for (int layer = 0; layer < LAYER_COUNT; ++layer) {
-    const layer_record& l = layer_table[layer];
-    if (l.aperture_set != set || !(l.flags & LAYER_HOLDS_DATA)) continue;
-    for (int kind = 0; kind < KIND_COUNT; ++kind) renumber_chain(layer, kind, new_position, count);
   }
 }
 
@@ -84,14 +59,16 @@ int sort_aperture_list(int set, int reset_links) {
     return 0;
   }
   set_list_changed(list);
-  uint8_t new_position[APERTURE_LIST_MAX];
+  // Records past the list's end point at no entry and stay where they are.
+  uint8_t new_position[POSITION_MAP_SIZE];
+  for (int q = 0; q < POSITION_MAP_SIZE; ++q) new_position[q] = static_cast<uint8_t>(q);
   int old_at[APERTURE_LIST_MAX];
   for (int p = 0; p < count; ++p) {
     int old = get_i16(aperture_entry_at(list, p) + APE_SECONDARY);
     old_at[p] = old;
     new_position[old] = static_cast<uint8_t>(p);
   }
-  renumber_layers(set, new_position, count);
+  renumber_attached_records(set, new_position);
   for (int p = 0; p < count; ++p) {
     uint8_t* e = aperture_entry_at(list, p);
     if (reset_links) {

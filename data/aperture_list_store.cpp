@@ -41,7 +41,7 @@ void aperture_list_screens_set_hook(const aperture_list_screens* screens) {
 const aperture_list_screens& list_screens() { return slots.screens; }
 int aperture_list_screens_hook_is_set() {
   const aperture_list_screens& s = slots.screens;
-  return s.ask_file_name || s.ask_number || s.ask_radius_change || s.edit ? 1 : 0;
+  return s.ask_file_name || s.ask_number || s.ask_radius_change || s.edit || s.file_written ? 1 : 0;
 }
 
 uint8_t* allocate_list_image(int count, int units, bool report) {

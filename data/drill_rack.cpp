@@ -37,7 +37,7 @@ void drill_rack_screens_set_hook(const drill_rack_screens* screens) {
 
 int drill_rack_screens_hook_is_set() {
   const drill_rack_screens& s = state.screens;
-  return s.ask_file_name || s.ask_number || s.edit ? 1 : 0;
+  return s.ask_file_name || s.ask_number || s.edit || s.file_written ? 1 : 0;
 }
 
 uint8_t* drill_rack() { return aperture_set(RACK_SET); }
@@ -138,7 +138,10 @@ int save_drill_rack() {
       state.screens.ask_file_name(TXT_SAVE_RACK_PROMPT, RACK_FILE_EXTENSION, name,
                                   static_cast<int>(sizeof name)) != 1)
     return -1;
-  return save_drill_rack_as(name);
+  int written = save_drill_rack_as(name);
+  if (state.screens.ask_file_name && state.screens.file_written)
+    state.screens.file_written(name, written == 1);
+  return written;
 }
 
 int load_drill_rack_asking() {

@@ -35,6 +35,9 @@ struct drill_rack_screens {
   // The rack editor on the current rack: the tool picked with Enter, else
   // the position left.
   int (*edit)(int start_position);
+  // After the rack was written under a name asked through ask_file_name:
+  // `ok` 1 written, 0 the write failed (its message shown).
+  void (*file_written)(const char* name, int ok);
 };
 void drill_rack_screens_set_hook(const drill_rack_screens* screens);
 // Whether any member is set.

@@ -15,9 +15,11 @@
 #include "data/layer_paths.h"
 #include "data/layer_release.h"
 #include "data/layer_table.h"
+#include "frame/aperture_menu.h"
 #include "frame/config_file.h"
 #include "frame/config_record.h"
 #include "frame/layer_list.h"
+#include "frame/rack_menu.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
 #include "platform/video.h"
@@ -59,10 +61,13 @@ int layers_action(int) {
   close_title();
   return layers_menu();
 }
-int not_yet_action(int) {
+int apertures_action(int column) {
   close_title();
-  message_error("not available yet");
-  return 0;
+  return apertures_menu(column);
+}
+int drills_action(int column) {
+  close_title();
+  return drills_menu(column);
 }
 int exit_action(int) {
   quit_confirm();
@@ -73,8 +78,8 @@ void on_escape() { quit_confirm(); }
 const bar_item MAIN_MENU[] = {
     {"Configure", "load, change and save system configuration", 0, configure_action},
     {"Layers", "read and inspect data files", 0, layers_action},
-    {"Apertures", "load, edit and save aperture lists", 0, not_yet_action},
-    {"Drills", "load, edit and save drill racks", 0, not_yet_action},
+    {"Apertures", "load, edit and save aperture lists", 0, apertures_action},
+    {"Drills", "load, edit and save drill racks", 0, drills_action},
     {"Exit", "Quit this program", 0, exit_action},
 };
 

@@ -2,6 +2,7 @@
 #include "frame/viewer_services.h"
 
 #include "data/data_library.h"
+#include "frame/list_screens.h"
 #include "output/checkplot.h"
 #include "output/copy_layers.h"
 #include "output/output_library.h"
@@ -48,5 +49,8 @@ std::vector<service_hook> install_viewer_services() {
   service_hook_installed(hooks, "checkplot_tone_set_hook");
   copy_break_set_hook(break_pending);
   service_hook_installed(hooks, "copy_break_set_hook");
+  install_list_screens();
+  service_hook_installed(hooks, "aperture_list_screens_set_hook");
+  service_hook_installed(hooks, "drill_rack_screens_set_hook");
   return hooks;
 }

@@ -231,6 +231,71 @@ TEST_F(SortTest, ASortedListIsLeftAlone) {
   EXPECT_EQ(sort_aperture_list(RACK_SET, 0), 0);
 }
 
+// Add and Remove move entries: the attached layers' records and the R90
+// links move with them, so every pad and trace keeps its aperture; the
+// records of a removed aperture are kept at POSITION_NONE.
+TEST_F(SortTest, AddingAnEntryMovesTheRecordsAndLinksBehindIt) {
+  EXPECT_EQ(count_aperture_uses(0, 0), 2);  // a pad and a trace; second halves do not count
+  EXPECT_EQ(count_aperture_uses(0, 2), 2);  // a pad and an arc
+  ASSERT_EQ(insert_aperture_entry(0, 1), 1);
+  EXPECT_EQ(codes_of(0), (std::vector<int>{30, 0, 10, 20, 10}));
+  EXPECT_EQ(positions(2, KIND_PADS), (std::vector<int>{0, 2, 3, 4, 8}));
+  EXPECT_EQ(positions(2, KIND_TRACES), (std::vector<int>{0, 4, 1, 3, 0}));
+  EXPECT_EQ(positions(3, KIND_PADS), std::vector<int>{0});  // another list's layer
+  const std::vector<int> r90 = {field16(0, 0, APE_R90), field16(0, 1, APE_R90), field16(0, 2, APE_R90),
+                                field16(0, 3, APE_R90), field16(0, 4, APE_R90)};
+  EXPECT_EQ(r90, (std::vector<int>{3, 0, 2, 0, 4}));  // the new entry is a zero entry
+  EXPECT_EQ(layer_table[2].extents_stale, 3);
+}
+
+TEST_F(SortTest, RemovingAnEntryKeepsItsRecordsWithoutAnAperture) {
+  {
+    message_capture capture({}, 1);
+    ASSERT_EQ(remove_aperture_entry(0, 2), 1);
+  }
+  EXPECT_EQ(codes_of(0), (std::vector<int>{30, 10, 10}));
+  EXPECT_EQ(positions(2, KIND_PADS), (std::vector<int>{0, 1, POSITION_NONE, 2, 7}));
+  EXPECT_EQ(positions(2, KIND_TRACES), (std::vector<int>{0, 2, 1, POSITION_NONE, 0}));
+  EXPECT_EQ(positions(3, KIND_PADS), std::vector<int>{0});
+  // Entry 0 turned into the removed one: now into itself; 3 moved to 2.
+  EXPECT_EQ(field16(0, 0, APE_R90), 0);
+  EXPECT_EQ(field16(0, 1, APE_R90), 1);
+  EXPECT_EQ(field16(0, 2, APE_R90), 2);
+  EXPECT_EQ(count_aperture_uses(0, POSITION_NONE), 2);
+  EXPECT_EQ(layer_table[2].extents_stale, 3);
+  // Records without an aperture never get one from later edits.
+  ASSERT_EQ(insert_aperture_entry(0, 3), 1);
+  EXPECT_EQ(positions(2, KIND_PADS), (std::vector<int>{0, 1, POSITION_NONE, 2, 8}));
+}
+
+TEST_F(SortTest, ASaveThroughTheScreensReportsTheWrite) {
+  static std::vector<std::string> written;
+  written.clear();
+  static const aperture_list_screens screens = {
+      [](const char*, const char*, char* name, int size) {
+        std::snprintf(name, static_cast<size_t>(size), "%s", "OUT.APR");
+        return 1;
+      },
+      nullptr, nullptr, nullptr,
+      [](const char* name, int ok) { written.push_back(std::string(name) + (ok ? " ok" : " failed")); }};
+  aperture_list_screens_set_hook(&screens);
+  EXPECT_EQ(save_aperture_list(0), 1);
+  std::filesystem::create_directory("OUT2.APR");
+  static const aperture_list_screens to_folder = {
+      [](const char*, const char*, char* name, int size) {
+        std::snprintf(name, static_cast<size_t>(size), "%s", "OUT2.APR");
+        return 1;
+      },
+      nullptr, nullptr, nullptr, screens.file_written};
+  aperture_list_screens_set_hook(&to_folder);
+  {
+    message_capture capture;
+    EXPECT_EQ(save_aperture_list(0), -1);
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{"OUT.APR ok", "OUT2.APR failed"}));
+  aperture_list_screens_set_hook(nullptr);
+}
+
 // ---- Copies --------------------------------------------------------------------------------
 
 TEST_F(OpsTest, CopyAdjustsEveryTypeNeverBelowZero) {

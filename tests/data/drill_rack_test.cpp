@@ -109,6 +109,23 @@ class DrillRackTest : public testing::Test {
   temp_dir tmp_;
 };
 
+TEST_F(DrillRackTest, ASaveThroughTheScreensReportsTheWrite) {
+  static std::vector<std::string> written;
+  written.clear();
+  drill_rack_screens screens{ask_file_name, ask_number, edit,
+                             [](const char* name, int ok) { written.push_back(std::string(name) + (ok ? " ok" : " failed")); }};
+  drill_rack_screens_set_hook(&screens);
+  ASSERT_EQ(create_drill_rack(2, UNIT_MM), 1);
+  script.file_name = path("OUT.RCK");
+  EXPECT_EQ(save_drill_rack(), 1);
+  script.file_name = path("NO_SUCH_FOLDER/OUT.RCK");
+  {
+    message_capture capture;
+    EXPECT_EQ(save_drill_rack(), 0);
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{path("OUT.RCK") + " ok", path("NO_SUCH_FOLDER/OUT.RCK") + " failed"}));
+}
+
 TEST_F(DrillRackTest, SavedFileIsTheImageAndLoadsBack) {
   ASSERT_EQ(create_drill_rack(3, UNIT_MM), 1);
   rack_set_diameter(0, 0.8);
