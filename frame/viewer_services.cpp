@@ -13,6 +13,8 @@
 #include "ui/ui_services.h"
 #include "viewer/draw_settings.h"
 #include "viewer/viewer_library.h"
+#include "viewer/viewer_state.h"
+#include "frame/work_file.h"
 
 namespace {
 
@@ -48,5 +50,9 @@ std::vector<service_hook> install_viewer_services() {
   service_hook_installed(hooks, "checkplot_tone_set_hook");
   copy_break_set_hook(break_pending);
   service_hook_installed(hooks, "copy_break_set_hook");
+  save_work_set_hook(save_work);
+  service_hook_installed(hooks, "save_work_set_hook");
+  save_reminder_set_hook(save_reminder_due);
+  service_hook_installed(hooks, "save_reminder_set_hook");
   return hooks;
 }

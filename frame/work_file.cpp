@@ -141,5 +141,4 @@ int ask_save_work(int release_all) {
 void work_file_reset() {
   work_file_name[0] = '\0';
   last_save_time = -1;
-  work_viewer_reset();
 }

@@ -59,15 +59,20 @@ int save_reminder_due();
 // is put back).
 int write_work_file(const char* path);
 
+// What a restore took from the file.
+struct work_read_report {
+  int tail_taken = 0;   // the configuration, lists and rack came from the file
+  int layers_read = 0;  // layer sections read whole (35 for a sound file)
+};
 // How a restore asks and shows: with `interactive` 0 (the batch tool) no
-// question is asked (the configuration is not offered for saving, nor is a
-// configuration named by the file loaded) and nothing is drawn.
-// 1 restored (also when the file turned out damaged part way: the layers
-// read so far stay, the rest are empty, after the message), 0 the file could
-// not be opened (nothing changed), -1 cancelled at a save question (nothing
-// changed). `tail_taken` (may be null) tells whether the configuration,
-// lists and rack came from the file.
-int read_work_file(const char* path, int interactive, int* tail_taken);
+// question is asked (the configuration, lists and rack are not offered for
+// saving, nor is a configuration named by the file loaded) and nothing is
+// drawn. 1 restored (also when the file turned out damaged part way: the
+// layers read so far stay, the rest are empty, after the message), 0 the
+// file could not be opened or is no work file (nothing changed, after the
+// message), -1 cancelled at a save question (nothing changed). `report`
+// may be null.
+int read_work_file(const char* path, int interactive, work_read_report* report);
 
 // The clock in seconds (the platform's clock: virtual when headless).
 int64_t work_clock_seconds();
@@ -76,6 +81,5 @@ int work_edited_state();
 // Every layer's flags cleared and its data released (no question).
 void release_all_layers();
 
-// Test support: no file name, no save time, the viewer sections' own state
-// cleared.
+// Test support: no file name, no save time.
 void work_file_reset();

@@ -149,8 +149,8 @@ void blank_layers() {
 
 }  // namespace
 
-int read_work_file(const char* path, int interactive, int* tail_taken) {
-  if (tail_taken) *tail_taken = 0;
+int read_work_file(const char* path, int interactive, work_read_report* report) {
+  if (report) *report = work_read_report{};
   const std::string shown = shown_name(path ? path : "");
   FILE* f = path && path[0] ? dos_fopen(path, "rb") : nullptr;
   if (!f) {
@@ -202,12 +202,17 @@ int read_work_file(const char* path, int interactive, int* tail_taken) {
   work_viewer_decode(head.zoom, head.state);
   bool ok = fseeko(f, HEAD_BYTES, SEEK_SET) == 0;
   if (!ok) message_error(TXT_READ_FAILURE, shown.c_str());
+  int layers_read = 0;
   for (int layer = LAYER_COUNT - 1; layer >= 0 && ok; --layer) {
     int old_tag = 0;
     ok = work_read_layer(f, layer, shown.c_str(), &old_tag) == 1;
+    if (ok) ++layers_read;
   }
   dos_fclose(f);
-  if (tail_taken) *tail_taken = took_tail ? 1 : 0;
+  if (report) {
+    report->tail_taken = took_tail ? 1 : 0;
+    report->layers_read = layers_read;
+  }
   last_save_time = work_clock_seconds();
   return 1;
 }

@@ -1,45 +1,23 @@
-// The viewer's sections of the work file. The viewer screen does not hold
-// its zoom history and state record yet: until it does, the images are kept
-// here as the last restore brought them (zeros before), so that a work file
-// saved after a restore carries them on unchanged.
+// The viewer's sections of the work file, through the viewer's own images.
 #include "frame/work_file_viewer.h"
 
-#include <cstdio>
-#include <cstring>
+#include "viewer/edit_state.h"
+#include "viewer/viewer_state.h"
 
-#include "frame/layer_list.h"
-
-namespace {
-
-struct work_viewer_images {
-  uint8_t zoom[WORK_ZOOM_BYTES] = {};
-  uint8_t state[WORK_VIEWER_STATE_BYTES] = {};
-};
-work_viewer_images viewer_images;
-
-constexpr int ZOOM_SCREEN_HANDLE = 16;  // the first two bytes of the saved-screen handle
-
-}  // namespace
+static_assert(WORK_ZOOM_BYTES == ZOOM_HISTORY_FILE_SIZE);
+static_assert(WORK_VIEWER_STATE_BYTES == VIEWER_STATE_SIZE);
+static_assert(WORK_ZOOM_ENTRIES == VIEWER_ZOOM_ENTRIES && WORK_ZOOM_ENTRY_BYTES == ZOOM_ENTRY_FILE_SIZE);
 
 void work_viewer_encode(uint8_t* zoom, uint8_t* state) {
-  std::memcpy(zoom, viewer_images.zoom, WORK_ZOOM_BYTES);
-  std::memcpy(state, viewer_images.state, WORK_VIEWER_STATE_BYTES);
+  encode_zoom_history(zoom);
+  encode_viewer_state(state);
 }
 
 void work_viewer_decode(const uint8_t* zoom, const uint8_t* state) {
-  std::memcpy(viewer_images.zoom, zoom, WORK_ZOOM_BYTES);
-  for (int i = 0; i < WORK_ZOOM_ENTRIES; ++i) {
-    uint8_t* entry = viewer_images.zoom + 2 + i * WORK_ZOOM_ENTRY_BYTES;
-    entry[ZOOM_SCREEN_HANDLE] = 0;
-    entry[ZOOM_SCREEN_HANDLE + 1] = 0;
-  }
-  std::memcpy(viewer_images.state, state, WORK_VIEWER_STATE_BYTES);
+  decode_zoom_history(zoom);
+  decode_viewer_state(state);
+  viewer_request_view_reset();
 }
 
-const char* work_viewer_status_text() {
-  static char text[64];
-  std::snprintf(text, sizeof text, "%s%s%s", PRODUCT_NAME, " Viewer: ", "press {H} for Help");
-  return text;
-}
+const char* work_viewer_status_text() { return viewer_status_text(); }
 
-void work_viewer_reset() { viewer_images = work_viewer_images{}; }

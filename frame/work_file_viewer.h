@@ -18,6 +18,3 @@ void work_viewer_encode(uint8_t* zoom, uint8_t* state);
 void work_viewer_decode(const uint8_t* zoom, const uint8_t* state);
 // The viewer's status line as it stands.
 const char* work_viewer_status_text();
-
-// Test support.
-void work_viewer_reset();
