@@ -2,6 +2,8 @@
 #include "frame/work_file.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "core/messages.h"
@@ -93,6 +95,15 @@ void release_all_layers() {
 
 int write_work_file(const char* path) {
   const std::string shown = shown_name(path ? path : "");
+  // Only a plain file is removed after a failed write (never a device).
+  bool regular_file = false;
+  if (path && path[0]) {
+    std::error_code error;
+    const std::string host = dos_host_path(path);
+    regular_file = host.empty() || !std::filesystem::exists(host, error) ||
+                   std::filesystem::is_regular_file(host, error);
+    regular_file = regular_file && dos_device(path) == DOS_NO_DEVICE;
+  }
   FILE* f = path && path[0] ? dos_fopen(path, "wb") : nullptr;
   bool ok = f != nullptr;
   if (f) {
@@ -111,7 +122,7 @@ int write_work_file(const char* path) {
     message_error(TXT_WRITE_FAILURE, shown.c_str());
     // What was written goes; an old file the user agreed to overwrite comes
     // back.
-    if (file_overwrite_abandon(path) == 0 && f) dos_delete(path);
+    if (file_overwrite_abandon(path) == 0 && f && regular_file) dos_delete(path);
     return -1;
   }
   file_overwrite_commit(path);
