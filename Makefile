@@ -18,7 +18,7 @@ CXX_MAIN   ?= g++
 CC_CLANG   ?= clang
 CXX_CLANG  ?= clang++
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS := gerber nc quest hpgl apr rck pdf dedu
+FUZZ_TARGETS := gerber nc quest hpgl apr rck pdf dedu pwk
 SANITIZER_ENV := ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 

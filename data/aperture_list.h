@@ -91,6 +91,14 @@ int load_aperture_list(int set, const char* file_name);
 // load_aperture_list and by the work file. 1 or 0.
 int read_aperture_list_stream(int set, FILE* stream, const char* stream_name,
                               const char* list_name);
+// The same reading into a list image that is not installed (for
+// install_aperture_list, or free_aperture_list_image): null after its
+// message. With `keep_changed` the changed bit of the stream's header is
+// kept (the work file holds lists as memory held them), else it starts
+// clear.
+uint8_t* read_aperture_list_image(FILE* stream, const char* stream_name, int keep_changed);
+// Frees a list image that is not installed, with its custom images.
+void free_aperture_list_image(uint8_t* image);
 // Writes list `set` (version 247, header and entries, then the loaded custom
 // images in position order) to an open stream. 1, or -1 on a short write
 // (no message: the caller names its file).

@@ -103,38 +103,36 @@ void add_default_extension(char* name, size_t size, const char* extension) {
   if (extended.size() < size) std::memcpy(name, extended.c_str(), extended.size() + 1);
 }
 
-int read_aperture_list_stream(int set, FILE* stream, const char* stream_name,
-                              const char* list_name) {
-  if (!list_set_valid(set) || !stream) return 0;
-  release_aperture_list(set);
-  set_aperture_list_name(set, list_name);
-  const std::string shown = shown_name(stream_name);
+uint8_t* read_aperture_list_image(FILE* stream, const char* stream_name, int keep_changed) {
+  if (!stream) return nullptr;
+  const std::string shown = shown_name(stream_name ? stream_name : "");
 
   uint8_t head[4];
   size_t got = std::fread(head, 1, sizeof head, stream);
   if (got >= 2 && !version_readable(get_i16(head + SET_VERSION))) {
     message_error(TXT_WRONG_FILE_TYPE, shown.c_str(), "APR");
-    return 0;
+    return nullptr;
   }
   if (got < sizeof head) {
     message_error(TXT_READ_FAILURE, shown.c_str());
-    return 0;
+    return nullptr;
   }
   int version = get_i16(head + SET_VERSION);
   int count = get_i16(head + SET_COUNT);
   if (count < 1 || count > APERTURE_LIST_MAX) {
     message_error(TXT_WRONG_FILE_TYPE, shown.c_str(), "APR");
-    return 0;
+    return nullptr;
   }
   size_t bytes = static_cast<size_t>(aperture_list_bytes(count));
   auto* list = static_cast<uint8_t*>(alloc_or_fail(bytes));
-  if (!list) return 0;
+  if (!list) return nullptr;
   std::memcpy(list, head, sizeof head);
   if (std::fread(list + sizeof head, 1, bytes - sizeof head, stream) != bytes - sizeof head) {
     free_memory(list);
     message_error(TXT_READ_FAILURE, shown.c_str());
-    return 0;
+    return nullptr;
   }
+  const bool changed = keep_changed && (list[SET_STATUS] & APERTURE_LIST_CHANGED) != 0;
   list[SET_STATUS] = 0;
   put_i16(list + SET_VERSION, APERTURE_LIST_VERSION);
   for (int p = 0; p < count; ++p) {
@@ -146,10 +144,23 @@ int read_aperture_list_stream(int set, FILE* stream, const char* stream_name,
     // that its image follows.
     if (!entry_is_custom(e)) put_u32(e + APE_CUSTOM_IMAGE, 0);
   }
-  // The changed bit starts clear; the invisible summary follows the entries.
+  // The invisible summary follows the entries.
   update_invisible_summary(list);
-  install_aperture_list(set, list);
+  if (changed) set_list_changed(list);
   load_custom_images(list, stream, stream_name ? stream_name : "");
+  return list;
+}
+
+void free_aperture_list_image(uint8_t* image) { free_list_image(image); }
+
+int read_aperture_list_stream(int set, FILE* stream, const char* stream_name,
+                              const char* list_name) {
+  if (!list_set_valid(set) || !stream) return 0;
+  release_aperture_list(set);
+  set_aperture_list_name(set, list_name);
+  uint8_t* list = read_aperture_list_image(stream, stream_name, 0);
+  if (!list) return 0;
+  install_aperture_list(set, list);
   return 1;
 }
 

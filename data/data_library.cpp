@@ -6,6 +6,7 @@
 #include "data/drill_rack.h"
 #include "data/far_table.h"
 #include "data/heap.h"
+#include "data/instance_nodes.h"
 #include "data/layer_store.h"
 #include "data/layer_table.h"
 
@@ -14,6 +15,8 @@ void data_reset() {
   drill_rack_reset();
   aperture_sets_reset();
   layer_store_reset();
+  // The layers' copy nodes are the heap's (their blocks are the store's).
+  for (int layer = 0; layer < LAYER_COUNT; ++layer) free_copy_nodes(layer);
   layer_table_reset();
   far_table_reset();
   heap_reset();

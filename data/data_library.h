@@ -11,7 +11,8 @@
 // Frees the aperture lists and the rack with their custom apertures (an
 // image installed with aperture_set_install counts as the data model's own:
 // a test that installed a buffer of its own forgets it first with
-// aperture_sets_reset), forgets the sets, the layers and their paths, the
+// aperture_sets_reset) and the layers' copy nodes, forgets the sets, the
+// layers and their paths, the
 // far table and the heap's hook. Record blocks are the block store's: they
 // go with core_reset, which runs after this.
 void data_reset();

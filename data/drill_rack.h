@@ -64,6 +64,16 @@ int load_drill_rack(const char* file_name);
 // Writes the rack under `file_name` and clears its status byte; the rack
 // takes the name. 1, or 0 after its message (the status byte stays).
 int save_drill_rack_as(const char* file_name);
+// The rack image as memory holds it (version 628, header and entries, the
+// changed byte and invisible marks as they are), read from an open stream at
+// its position, as the work file holds it: not installed, null after 'error
+// reading "%s"' (a short read), '"%s" is not a valid %s file' (another
+// version, or a count outside 1-254) or "out of memory". `stream_name` is
+// the name the messages show.
+uint8_t* read_drill_rack_stream(FILE* stream, const char* stream_name);
+// Writes the rack image to an open stream: 1, or -1 without a rack or on a
+// short write (no message: the caller names its file).
+int write_drill_rack_stream(FILE* stream);
 // The Drills menu's Save: "No drill rack loaded" without a rack, else the
 // name is asked (preset to the rack's) and the rack written. 1 saved, 0
 // failed, -1 cancelled.

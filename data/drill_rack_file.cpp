@@ -109,6 +109,44 @@ int load_rack_file(const char* file_name) {
   return 1;
 }
 
+uint8_t* read_drill_rack_stream(FILE* stream, const char* stream_name) {
+  if (!stream) return nullptr;
+  const char* name = stream_name ? stream_name : "";
+  uint8_t header[4];
+  if (read_bytes(stream, header, sizeof header) != sizeof header) {
+    message_error(TXT_READ_FAILURE, name);
+    return nullptr;
+  }
+  const int count = set_count(header);
+  if (set_version(header) != RACK_VERSION || count < 1 || count > RACK_MAX) {
+    message_error(TXT_WRONG_FILE_TYPE, name, RACK_FILE_EXTENSION);
+    return nullptr;
+  }
+  const size_t bytes = static_cast<size_t>(rack_bytes(count));
+  auto* rack = static_cast<uint8_t*>(alloc_or_fail(bytes));
+  if (!rack) return nullptr;
+  std::memcpy(rack, header, sizeof header);
+  if (read_bytes(stream, rack + sizeof header, bytes - sizeof header) != bytes - sizeof header) {
+    free_memory(rack);
+    message_error(TXT_READ_FAILURE, name);
+    return nullptr;
+  }
+  // Every entry is a drill whatever the bytes said; the invisible marks,
+  // the units and the changed byte are the rack's as it was written.
+  for (int p = 0; p < count; ++p) {
+    uint8_t* e = rack_entry_at(rack, p);
+    e[RKE_TYPE] = static_cast<uint8_t>(APT_DRILL | (e[RKE_TYPE] & RACK_INVISIBLE));
+  }
+  return rack;
+}
+
+int write_drill_rack_stream(FILE* stream) {
+  const uint8_t* rack = drill_rack();
+  if (!rack || !stream) return -1;
+  const size_t bytes = static_cast<size_t>(rack_bytes(set_count(rack)));
+  return std::fwrite(rack, 1, bytes, stream) == bytes ? 1 : -1;
+}
+
 int save_drill_rack_as(const char* file_name) {
   uint8_t* rack = drill_rack();
   if (!rack) {

@@ -19,6 +19,7 @@
 #include "frame/config_record.h"
 #include "frame/copy_dialog.h"
 #include "frame/report_window.h"
+#include "frame/work_file.h"
 #include "frame/reading_dialog.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
@@ -422,9 +423,13 @@ int layers_menu() {
         if (copy_layers(current_layer(), key == KEY_CTRL_F5) >= 0) layer_list_draw();
         break;
       case KEY_F2:
-      case KEY_F6:
-      case KEY_F7:
         not_available();
+        break;
+      case KEY_F6:
+        if (save_work() == 1) layer_list_draw();
+        break;
+      case KEY_F7:
+        restore_work();
         break;
       case KEY_F4:
         checkplot(current_layer());

@@ -20,6 +20,7 @@
 #include "frame/config_record.h"
 #include "frame/layer_list.h"
 #include "frame/rack_menu.h"
+#include "frame/work_file.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
 #include "platform/video.h"
@@ -87,21 +88,6 @@ const bar_item MAIN_MENU[] = {
 bool layer_free(int layer) {
   if (layer_table[layer].file_name[0] == '\0' && !layer_holds_data(layer)) return true;
   return false;
-}
-
-int ask_save_work() {
-  int edited = 0;
-  for (int layer = 0; layer < LAYER_COUNT; ++layer)
-    if (layer_holds_data(layer)) edited |= layer_table[layer].edited;
-  if (edited != 3) return 1;
-  const int answer = ask_yes_no("Do you want to save the work in progress?");
-  if (answer == 1) {
-    // Saving the work file is not in this program yet: nothing is lost by
-    // staying.
-    message_error("not available yet");
-    return -1;
-  }
-  return answer;
 }
 
 }  // namespace
@@ -197,7 +183,7 @@ int quit_confirm() {
 
 int exit_program() {
   if (ask_save_configuration() == -1) return 0;
-  if (ask_save_work() == -1) return 0;
+  if (ask_save_work(0) == -1) return 0;
   if (ask_save_rack_if_changed() == -1) {
     layer_list_draw();
     return 0;

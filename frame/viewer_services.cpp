@@ -14,6 +14,8 @@
 #include "ui/ui_services.h"
 #include "viewer/draw_settings.h"
 #include "viewer/viewer_library.h"
+#include "viewer/viewer_state.h"
+#include "frame/work_file.h"
 
 namespace {
 
@@ -52,5 +54,9 @@ std::vector<service_hook> install_viewer_services() {
   install_list_screens();
   service_hook_installed(hooks, "aperture_list_screens_set_hook");
   service_hook_installed(hooks, "drill_rack_screens_set_hook");
+  save_work_set_hook(save_work);
+  service_hook_installed(hooks, "save_work_set_hook");
+  save_reminder_set_hook(save_reminder_due);
+  service_hook_installed(hooks, "save_reminder_set_hook");
   return hooks;
 }

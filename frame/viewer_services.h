@@ -13,8 +13,9 @@
 // counts as a key pressed) and the redraw's key waits and Ctrl Break poll
 // from the key reader and the break count (a pending break is consumed),
 // the checkplot's Ctrl Break poll from the same count and its closing tone
-// from the toolkit's beep 0, and the aperture list and drill rack screens
-// (install_list_screens).
+// from the toolkit's beep 0, the aperture list and drill rack screens
+// (install_list_screens), and the viewer's F6 and its save reminder from the
+// work file.
 // The reading error window, the zoom
 // captures and the redraw's status line, listing, panels, cursor and grid
 // marks keep the batch behaviour until the toolkit has those screens, and

@@ -11,6 +11,7 @@
 #include "viewer/query_window.h"
 #include "viewer/render_layers.h"
 #include "viewer/setup_screen.h"
+#include "viewer/viewer_state.h"
 
 void viewer_reset() {
   draw_settings_reset();
@@ -22,6 +23,7 @@ void viewer_reset() {
   setup_screen_reset();
   marked_window_reset();
   command_settings_reset();
+  viewer_state_reset();
 }
 
 std::vector<service_hook> viewer_hooks() {
@@ -30,5 +32,9 @@ std::vector<service_hook> viewer_hooks() {
        [] { redraw_screen_set_hook(nullptr); }, HOOK_BATCH},
       {"edit_discard_set_hook", edit_discard_hook_is_set,
        [] { edit_discard_set_hook(nullptr); }, HOOK_BATCH},
+      {"save_work_set_hook", save_work_hook_is_set, [] { save_work_set_hook(nullptr); },
+       HOOK_BATCH},
+      {"save_reminder_set_hook", save_reminder_hook_is_set,
+       [] { save_reminder_set_hook(nullptr); }, HOOK_BATCH},
   };
 }

@@ -87,6 +87,13 @@ const char* const BATCH_USAGE =
     "  --plot-edge-adjust      pen plots: shapes shrunk by the pen width\n"
     "  --scale SX,SY           output scale factors (default 1,1)\n"
     "  --no-pads, --no-traces  leave pads or traces out\n"
+    "  work in progress:\n"
+    "  --save-work FILE.PWK    after the edits, outputs and checkplot, before --dump and\n"
+    "                          --png: the whole work (layers, lists, rack) as Save All\n"
+    "                          writes it\n"
+    "  --restore-work FILE.PWK in place of FILEs, --apr and --rck: the layers, lists and\n"
+    "                          rack of a work file as Restore All reads them, before the\n"
+    "                          edits\n"
     "exit status: 0 every file read completely\n"
     "             1 some file not read (missing, refused, its data not kept), an\n"
     "               edit not made or an output not written\n"
@@ -112,6 +119,7 @@ enum option_kind {
   OPT_PNG, OPT_DISPLAY, OPT_WINDOW, OPT_STYLE,
   OPT_COPY, OPT_COPY_NC, OPT_REPORT,
   OPT_OFFSET, OPT_ROTATE, OPT_MIRROR,
+  OPT_SAVE_WORK, OPT_RESTORE_WORK,
 };
 struct option_row {
   const char* name;
@@ -131,6 +139,7 @@ constexpr option_row OPTIONS[] = {
     {"--report", OPT_REPORT, true},
     {"--offset", OPT_OFFSET, true},   {"--rotate", OPT_ROTATE, true},
     {"--mirror", OPT_MIRROR, true},
+    {"--save-work", OPT_SAVE_WORK, true}, {"--restore-work", OPT_RESTORE_WORK, true},
 };
 
 constexpr const char* STYLE_OPTION_NAMES[] = {"normal", "transparent", "ballstick"};
@@ -306,7 +315,20 @@ int parse_batch_options(int argc, char** argv, batch_options* o, std::string* er
         if (!parse_edit_option(kind, value, &o->edits, error)) return 0;
         break;
       }
+      case OPT_SAVE_WORK:
+        o->save_work = value;
+        break;
+      case OPT_RESTORE_WORK:
+        o->restore_work = value;
+        break;
     }
+  }
+  if (!o->restore_work.empty()) {
+    if (!o->files.empty() || !o->apr.empty() || !o->rck.empty()) {
+      *error = "--restore-work takes the place of data files, --apr and --rck";
+      return 0;
+    }
+    return 1;
   }
   if (o->files.empty()) {
     *error = "no data files";

@@ -40,6 +40,8 @@ struct batch_options {
   std::vector<edit_job> edits;      // --offset, --rotate, --mirror in order
   std::vector<output_job> outputs;  // --copy, --copy-nc, --report in order
   checkplot_job checkplot;          // --checkplot and its settings
+  std::string save_work;            // --save-work: the work file written after the outputs
+  std::string restore_work;         // --restore-work: the work file read in place of files
 };
 
 // Exit status of motarnex-batch.

@@ -39,6 +39,8 @@
 #include "viewer/layer_picture.h"
 #include "output/output_library.h"
 #include "viewer/viewer_library.h"
+#include "frame/config_record.h"
+#include "frame/work_file.h"
 
 namespace {
 
@@ -162,6 +164,8 @@ std::vector<service_hook> install_batch_services() {
 
 void motarnex_batch_reset() {
   options = batch_options{};
+  work_file_reset();
+  config_reset();
   output_reset();
   viewer_reset();
   readers_reset();
@@ -171,9 +175,45 @@ void motarnex_batch_reset() {
   platform_reset();
 }
 
+namespace {
+
+// --restore-work: the work file's layers, lists and rack in place of files
+// read. 1 restored whole, 0 not (the layers read before a damaged section
+// stay).
+int restore_batch_work() {
+  work_read_report report;
+  if (read_work_file(options.restore_work.c_str(), 0, &report) != 1) return 0;
+  return report.layers_read == LAYER_COUNT;
+}
+
+int save_batch_work() {
+  if (options.save_work.empty()) return 1;
+  return write_work_file(options.save_work.c_str()) == 1;
+}
+
+// The run after the layers are in: edits, outputs, the work file, the dump
+// and the picture. Whether all of them were made.
+bool run_after_reading(int files_read) {
+  bool ok = true;
+  if (!run_edit_jobs(options.edits)) ok = false;
+  if (!run_output_jobs(options.outputs)) ok = false;
+  if (!run_checkplot_job(options.checkplot, files_read)) ok = false;
+  if (!save_batch_work()) ok = false;
+  if (!write_dump()) ok = false;
+  if (!write_picture()) ok = false;
+  return ok;
+}
+
+}  // namespace
+
 int run_batch(const batch_options& run_options) {
   options = run_options;
   block_store_init();
+  if (!options.restore_work.empty()) {
+    const bool restored = restore_batch_work() == 1;
+    const bool rest = run_after_reading(0);
+    return restored && rest ? BATCH_READ : BATCH_NOT_READ;
+  }
   // A list or rack that does not load keeps only the files that use it from
   // being read.
   const bool list_failed = !options.apr.empty() && load_aperture_list(0, options.apr.c_str()) != 1;
@@ -258,11 +298,7 @@ int run_batch(const batch_options& run_options) {
       failed = true;
     }
   }
-  if (!run_edit_jobs(options.edits)) failed = true;
-  if (!run_output_jobs(options.outputs)) failed = true;
-  if (!run_checkplot_job(options.checkplot, static_cast<int>(options.files.size()))) failed = true;
-  if (!write_dump()) failed = true;
-  if (!write_picture()) failed = true;
+  if (!run_after_reading(static_cast<int>(options.files.size()))) failed = true;
   if (failed) return BATCH_NOT_READ;
   return partial ? BATCH_NOT_READ_COMPLETELY : BATCH_READ;
 }

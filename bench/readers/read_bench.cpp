@@ -7,6 +7,9 @@
 // apertures; BM_ReadGerberBoard a realistic board of routed traces, about 15 %
 // arcs in both quadrant modes, pads of every common type and vias.
 //
+// BM_SaveWorkBoard and BM_RestoreWorkBoard save and restore the work file
+// of that board (MB/s of the work file).
+//
 // "cold" hands the layer's memory back to the system before each reading,
 // so that every block is fresh memory (its page faults are timed); "warm"
 // reads into memory the program had used before, as when a layer is read
@@ -30,6 +33,7 @@
 #include "data/layer_table.h"
 #include "platform/dos_files.h"
 #include "readers/read_framework.h"
+#include "frame/work_file.h"
 #include "core/block_store.h"
 #include "core/messages.h"
 
@@ -167,11 +171,73 @@ void read_file(benchmark::State& state, const std::string& path, int set) {
   message_sink_set_hook(nullptr);
 }
 
+// The work file of the board read by BM_ReadGerberBoard: Save All writes it
+// (layer record, every block, the lists and the rack) and Restore All reads
+// it back into fresh blocks; MB/s of the work file.
+void read_board_once() {
+  message_sink quiet{};
+  quiet.show = [](int, const char*) {};
+  quiet.progress = [](const char*) {};
+  message_sink_set_hook(&quiet);
+  block_store_set_program(BLOCK_STORE_MOTARNEX);
+  block_store_init();
+  board_mix::install_list(1);
+  release_layer_storage(0);
+  layer_table[0].aperture_set = 1;
+  std::snprintf(layer_table[0].file_name, LAYER_FILE_NAME_SIZE, "%s", mix_file().c_str());
+  plotter_definition pdf;
+  pdf.whole_digits = 2;
+  pdf.precision = 4;
+  reading_run run;
+  layer_job job{0, FORMAT_GERBER, &pdf};
+  int result = 0;
+  read_layers(run, &job, 1, &result);
+}
+
+std::string work_path() {
+  static const std::string path = bench_folder() + "/tarn-work-bench-" + std::to_string(getpid()) + ".pwk";
+  return path;
+}
+
+void BM_SaveWorkBoard(benchmark::State& state) {
+  read_board_once();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    if (write_work_file(work_path().c_str()) != 1) state.SkipWithError("the work file was not written");
+    state.PauseTiming();
+    bytes = static_cast<int64_t>(std::ifstream(work_path(), std::ios::binary | std::ios::ate).tellg());
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+  state.counters["work_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+
+void BM_RestoreWorkBoard(benchmark::State& state) {
+  if (!std::ifstream(work_path())) {
+    read_board_once();
+    write_work_file(work_path().c_str());
+  }
+  const int64_t bytes = static_cast<int64_t>(std::ifstream(work_path(), std::ios::binary | std::ios::ate).tellg());
+  work_read_report report;
+  for (auto _ : state) {
+    if (read_work_file(work_path().c_str(), 0, &report) != 1 || report.layers_read != LAYER_COUNT)
+      state.SkipWithError("the work file was not restored");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+  state.counters["work_MB"] = static_cast<double>(bytes) / (1 << 20);
+  state.counters["blocks"] = layer_table[0].block_count[KIND_PADS] + layer_table[0].block_count[KIND_TRACES];
+  std::remove(work_path().c_str());
+  release_all_layers();
+  message_sink_set_hook(nullptr);
+}
+
 void BM_ReadGerber(benchmark::State& state) { read_file(state, bench_file(), 0); }
 void BM_ReadGerberBoard(benchmark::State& state) { read_file(state, mix_file(), 1); }
 
 BENCHMARK(BM_ReadGerber)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadGerberBoard)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveWorkBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RestoreWorkBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -152,3 +152,54 @@ TEST_F(MotarnexBatchRun, TheServicesLeaveNoHookTheToolNeedsUnset) {
 }
 
 }  // namespace
+
+namespace {
+
+// --save-work after the edits and copies, --restore-work in place of the
+// files: the restored run dumps and draws what the saving run did, and an
+// edit after the restore works on the restored layers.
+TEST(MotarnexBatchWork, ARestoredWorkDumpsAndDrawsWhatTheSavedRunDid) {
+  temp_dir dir;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(TARN_SOURCE_DIR) + "/examples/board"))
+    std::filesystem::copy_file(f.path(), dir.file(f.path().filename().string()));
+  const program_run saved = run_program(
+      dir.path(), "motarnex-batch",
+      "--format drill --pdf BOARD.PDF --rck BOARD.RCK BOARD.DRL --format gerber --apr BOARD.APR BOARD.GBR "
+      "--rotate 2,-90,3,4 --offset 1,0.5,0.25 --copy 1,2,3,both --save-work W.PWK --dump SAVED.TXT --png SAVED.PNG");
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  // The lists and rack come from the work file, not from their files.
+  std::filesystem::remove(dir.file("BOARD.APR"));
+  std::filesystem::remove(dir.file("BOARD.RCK"));
+  const program_run restored =
+      run_program(dir.path(), "motarnex-batch", "--restore-work W.PWK --dump - --png RESTORED.PNG");
+  EXPECT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(restored.out, dir.read("SAVED.TXT"));
+  EXPECT_TRUE(dir.read("RESTORED.PNG") == dir.read("SAVED.PNG")) << "the pictures differ";
+
+  const program_run undone = run_program(dir.path(), "motarnex-batch", "--restore-work W.PWK --offset 1,-0.5,-0.25 --dump -");
+  EXPECT_EQ(undone.status, 0) << undone.err;
+  EXPECT_NE(undone.out, restored.out);
+}
+
+TEST(MotarnexBatchWork, ADamagedOrMissingWorkFileFailsAndRestoreWorkTakesNoFiles) {
+  temp_dir dir;
+  dir.write("BAD.PWK", std::string(800, 'x'));
+  struct Case {
+    const char* args;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--restore-work NONE.PWK --dump -", 1, "error reading \"NONE.PWK\""},
+      {"--restore-work BAD.PWK --dump -", 1, "\"BAD.PWK\" is not a valid PWK file"},
+      {"--restore-work BAD.PWK A.GBR", 2, "--restore-work takes the place of data files, --apr and --rck"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const program_run run = run_program(dir.path(), "motarnex-batch", c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace

@@ -684,3 +684,43 @@ TEST(DefaultExtension, AddedToTheLastComponentOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListFileTest, AListImageReadFromAStreamIsNotInstalledAndMayKeepItsChangedBit) {
+  make_list();
+  message_capture capture;
+  ASSERT_EQ(load_aperture_list(0, "BOARD"), 1);
+  set_aperture_list_name(0, "BOARD.APR");
+  aperture_list(0)[SET_STATUS] |= APERTURE_LIST_CHANGED;
+  const bytes a = list_bytes(0), image_a = entry_image(0, 2);
+  std::FILE* out = std::fopen("WORK.BIN", "wb");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(write_aperture_list_stream(0, out), 1);
+  EXPECT_EQ(write_aperture_list_stream(0, out), 1);
+  std::fclose(out);
+
+  std::FILE* in = std::fopen("WORK.BIN", "rb");
+  ASSERT_NE(in, nullptr);
+  uint8_t* kept = read_aperture_list_image(in, "WORK.BIN", 1);
+  uint8_t* cleared = read_aperture_list_image(in, "WORK.BIN", 0);
+  // The stream is at its end: nothing more is read, and it is said.
+  EXPECT_EQ(read_aperture_list_image(in, "WORK.BIN", 1), nullptr);
+  std::fclose(in);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(cleared, nullptr);
+  // The slot still holds its own list.
+  EXPECT_EQ(list_bytes(0), a);
+  const size_t n = a.size();
+  EXPECT_EQ(without_pointers(bytes(kept, kept + n)), without_pointers(a));
+  bytes unchanged = a;
+  unchanged[SET_STATUS] &= static_cast<uint8_t>(~APERTURE_LIST_CHANGED);
+  EXPECT_EQ(without_pointers(bytes(cleared, cleared + n)), without_pointers(unchanged));
+  EXPECT_EQ(image_of(aperture_entry_at(kept, 2)), image_a);
+  EXPECT_EQ(capture.texts().back(), "error reading \"WORK.BIN\"");
+  install_aperture_list(1, kept);
+  EXPECT_EQ(entry_image(1, 2), image_a);
+  free_aperture_list_image(cleared);
+}
+
+}  // namespace

@@ -548,3 +548,65 @@ TEST_F(DrillRackTest, EditorNeedsARack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrillRackTest, TheRackReadFromAStreamIsTheImageAsMemoryHeldIt) {
+  ASSERT_EQ(create_drill_rack(3, UNIT_MM), 1);
+  rack_set_diameter(1, 0.6);
+  const int invisible[] = {2};
+  rack_set_invisible(invisible, 1, 1);
+  const bytes before = rack_bytes_now();
+  std::FILE* out = std::fopen(path("WORK.BIN").c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(write_drill_rack_stream(out), 1);
+  std::fputs("NEXT", out);
+  std::fclose(out);
+  std::FILE* in = std::fopen(path("WORK.BIN").c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  uint8_t* rack = read_drill_rack_stream(in, "WORK.BIN");
+  char next[5] = {};
+  EXPECT_EQ(std::fread(next, 1, 4, in), 4u);
+  std::fclose(in);
+  ASSERT_NE(rack, nullptr);
+  EXPECT_STREQ(next, "NEXT");
+  // Changed byte and invisible mark as they were; not installed.
+  EXPECT_EQ(bytes(rack, rack + before.size()), before);
+  EXPECT_NE(drill_rack(), rack);
+  drill_rack_install(rack);
+  EXPECT_EQ(rack_bytes_now(), before);
+}
+
+TEST_F(DrillRackTest, ABadRackInAStreamIsRefused) {
+  struct Case {
+    const char* what;
+    bytes image;
+    const char* message;
+  };
+  bytes whole = header(628, 2, 0, 0);
+  append_entry(whole, 100, 0, 12);
+  append_entry(whole, 200, 0, 12);
+  bytes cut = whole;
+  cut.resize(20);
+  const Case cases[] = {
+      {"short header", {0x74, 0x02}, "error reading \"W\""},
+      {"older version", header(325, 1, 0, 0), "\"W\" is not a valid RCK file"},
+      {"no drills", header(628, 0, 0, 0), "\"W\" is not a valid RCK file"},
+      {"too many", header(628, 255, 0, 0), "\"W\" is not a valid RCK file"},
+      {"cut short", cut, "error reading \"W\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("W");
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::fwrite(c.image.data(), 1, c.image.size(), out);
+    std::fclose(out);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    message_capture capture;
+    EXPECT_EQ(read_drill_rack_stream(in, "W"), nullptr);
+    std::fclose(in);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{c.message});
+  }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "frame/layer_list.h"
 #include "frame/program_start.h"
 #include "frame/viewer_services.h"
+#include "frame/work_file.h"
 #include "gfx/graphics_device.h"
 #include "platform/memory.h"
 #include "platform/video.h"
@@ -54,6 +55,7 @@ void reset_frame() {
   configure_menu_reset();
   layer_list_reset();
   checkplot_dialog_reset();
+  work_file_reset();
 }
 
 }  // namespace
@@ -63,6 +65,15 @@ std::string read_text(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void FrameTest::fresh() {
+  reset_frame();
+  install_viewer_services();
+  memory_set_limit(0);
+  block_store_init();
+  key_starved_handler_set(next_key);
+  display_up();
 }
 
 void FrameTest::SetUp() {

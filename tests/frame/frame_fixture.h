@@ -33,6 +33,10 @@ class FrameTest : public testing::Test {
   // BOARD.DRL on layers 1 and 2, the layer list drawn.
   void start();
 
+  // Everything back to a program just started (the display up), the folder
+  // and its files kept: a fresh process for what a test saved.
+  void fresh();
+
   // Runs `body` on `keys`; the whole script must be taken. A script that
   // waits for a key it was not given stops the body with the screen.
   void run_keys(const std::vector<int>& keys, const std::function<void()>& body);
