@@ -55,6 +55,11 @@ int parse_checkplot_option(const char* name, const char* value, checkplot_job* j
     }
     job->file = value;
   } else if (std::strcmp(name, "--layers") == 0) {
+    bool selection[LAYER_COUNT] = {};
+    if (select_layers(value, selection) <= 0) {
+      *error = std::string("--layers selects no layer: ") + value;
+      return 0;
+    }
     job->layers = value;
   } else if (std::strcmp(name, "--plot-device") == 0) {
     char* end = nullptr;

@@ -126,10 +126,7 @@ int parse_edit_option(int kind, const char* value, std::vector<edit_job>* jobs,
     return 0;
   }
   const std::string layers = joined(fields, layer_fields);
-  select_layers(layers, job.layers);
-  bool any = false;
-  for (bool selected : job.layers) any = any || selected;
-  if (!any) {
+  if (select_layers(layers, job.layers) <= 0) {
     *error = option + " selects no layer: " + layers;
     return 0;
   }

@@ -59,10 +59,7 @@ int parse_copy(output_job* job, std::string text, std::string* error) {
     return 0;
   }
   job->destination = dest - 1;
-  select_layers(text.substr(0, comma), job->sources);
-  for (bool selected : job->sources) {
-    if (selected) return 1;
-  }
+  if (select_layers(text.substr(0, comma), job->sources) > 0) return 1;
   *error = std::string(option) + " selects no source layer: " + text.substr(0, comma);
   return 0;
 }

@@ -171,7 +171,8 @@ TEST_F(BatchOutputTest, FailuresAndBadUsage) {
       {"--copy 1", 2, "motarnex-batch: --copy needs SOURCES,DEST[,pads|traces|both] with DEST 1-35: 1"},
       {"--copy 1,36", 2,
        "motarnex-batch: --copy needs SOURCES,DEST[,pads|traces|both] with DEST 1-35: 1,36"},
-      {"--copy-nc 40,2,pads", 2, "motarnex-batch: --copy-nc selects no source layer: 40"},
+      // The layer list's own message comes first, then the usage line.
+      {"--copy-nc 40,2,pads", 2, "40 is not in the list 1-35"},
       {"--report 0,R.LST", 2, "motarnex-batch: --report needs LAYER,FILE[,inch|mm|mil] with LAYER 1-35: 0,R.LST"},
       {"--report 1", 2, "motarnex-batch: --report needs LAYER,FILE[,inch|mm|mil] with LAYER 1-35: 1"},
   };

@@ -154,7 +154,11 @@ TEST(BatchEdits, OptionErrors) {
       {"--offset 1,2", 2, "--offset needs LAYERS,DX,DY"},
       {"--offset 1,2,3000", 2, "--offset needs LAYERS,DX,DY"},
       {"--mirror 1,z", 2, "--mirror needs LAYERS,x|y[,AXIS]"},
+      {"--mirror 40,x", 2, "40 is not in the list 1-35"},
       {"--mirror 40,x", 2, "--mirror selects no layer: 40"},
+      {"--mirror 5-2,x", 2, "the range 5-2 runs backwards"},
+      {"--offset top,1,1", 2, "no numbers in \"top\""},
+      {"--layers 3-1 --checkplot out.ps", 2, "--layers selects no layer: 3-1"},
       {"--rotate 1,90,a,b", 2, "--rotate needs"},
       {"--rotate 3-4,90", 1, "--rotate 3-4,90: none of the selected layers holds data"},
   };
