@@ -72,6 +72,7 @@ struct block_store_state {
   ems_frame_use physical[FRAMES];
   int ems_search = 0;  // == ems_pages after a search found no room
   std::vector<uint16_t> ems_largest;
+  std::vector<uint8_t> ems_formatted;  // per page: formatted for blocks
 
   long paged_free = 0;
   int disk_full = 0;
@@ -278,13 +279,10 @@ void open_ems() {
   if (ems_allocate(pages, &handle) != 0) return;
   state.ems_handle = handle;
   state.ems_pages = pages;
-  for (int page = 0; page < pages; ++page) {
-    int p = page % FRAMES;
-    ems_map(handle, page, p);
-    page_format(ems_frame(p));
-    state.physical[p].page = page;
-    state.physical[p].used = ++state.clock;
-  }
+  // Pages are formatted when a block is first put in them, so that the
+  // pool is not touched before it is used; an unformatted page counts as
+  // wholly free.
+  state.ems_formatted.assign(static_cast<size_t>(pages), 0);
   state.ems_largest.assign(static_cast<size_t>(pages), BLOCK_MAX_SIZE);
   state.paged_free = static_cast<long>(pages) * BLOCK_MAX_SIZE;
 }
@@ -294,6 +292,7 @@ void close_ems() {
   state.ems_handle = -1;
   state.ems_pages = 0;
   state.ems_largest.clear();
+  state.ems_formatted.clear();
   for (auto& p : state.physical) p = ems_frame_use{};
 }
 
@@ -340,6 +339,10 @@ void* ems_alloc(int n, block_ref* ref) {
       int page = (start + i) % state.ems_pages;
       if (state.ems_largest[page] < n) continue;
       uint8_t* base = ems_frame(ems_map_page(page));
+      if (!state.ems_formatted[static_cast<size_t>(page)]) {
+        page_format(base);
+        state.ems_formatted[static_cast<size_t>(page)] = 1;
+      }
       int taken = 0;
       int offset = page_take(base, 0, n, &taken);
       if (offset == 0) continue;

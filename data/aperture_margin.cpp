@@ -11,6 +11,7 @@
 #include "core/shown_name.h"
 
 aperture_margin_cache_record aperture_margin_cache;
+unsigned aperture_margin_changes = 0;
 
 namespace {
 
@@ -24,6 +25,9 @@ void set_half(aperture_margins& m, int32_t half_w, int32_t half_h) {
 
 // A negated INT32_MIN / 2 still fits, so halving first keeps this in range.
 int32_t half_of(int32_t v) { return v / 2; }
+
+// The types whose entries carry a size (or custom box) for margins.
+bool gives_margins(int type) { return type <= APT_CSTM_THRM; }
 
 void list_margin(const uint8_t* entry, aperture_margins& m) {
   int32_t x = get_i32(entry + APE_X);
@@ -58,7 +62,7 @@ void list_margin(const uint8_t* entry, aperture_margins& m) {
            get_i32(image + CAP_MAX_Y)};
       break;
     }
-    default:  // codes 12-15 carry no size
+    default:  // codes 12-15 carry no size (gives_margins)
       break;
   }
 }
@@ -83,7 +87,17 @@ const aperture_margins& aperture_margin_compute(const uint8_t* set, int position
   return m;
 }
 
-void aperture_margin_forget() { aperture_margin_cache = aperture_margin_cache_record{}; }
+void aperture_margin_forget() {
+  aperture_margin_cache = aperture_margin_cache_record{};
+  ++aperture_margin_changes;
+}
+
+bool aperture_margin_carries(const uint8_t* set) {
+  if (!set || set_is_rack(set)) return false;
+  for (int p = 0; p < set_count(set); ++p)
+    if (!gives_margins(aperture_entry_at(set, p)[APE_TYPE] & APERTURE_TYPE_MASK)) return true;
+  return false;
+}
 
 int check_aperture_set_loaded(int layer) {
   if (!layer_index_valid(layer) || !layer_holds_data(layer)) return 1;

@@ -38,6 +38,12 @@ inline const aperture_margins& aperture_margin(const uint8_t* set_image, int pos
 // Must be called whenever an entry of a loaded list or rack changes in place
 // (the cache is keyed on the image and the position only).
 void aperture_margin_forget();
+// Counts the calls of aperture_margin_forget: margins asked for under one
+// count are those of the same entries.
+extern unsigned aperture_margin_changes;
+// Whether some entry of the list image gives no margins of its own (types
+// 12-15), so that an item's margins depend on the item asked for before it.
+bool aperture_margin_carries(const uint8_t* set_image);
 
 // 1 when the layer can be drawn; otherwise shows why not and returns 0.
 int check_aperture_set_loaded(int layer);

@@ -22,8 +22,18 @@ struct current_block {
   uint8_t* address = nullptr;
 };
 
+// Whether the blocks' extents have been kept while storing since
+// store_extents_begin, and under which aperture entries.
+struct kept_extents {
+  bool valid = false;
+  bool stored = false;      // a record has been widened in
+  unsigned changes = 0;     // aperture_margin_changes at that time
+  const uint8_t* set = nullptr;
+};
+
 struct store_state {
   current_block current[LAYER_COUNT][KIND_COUNT];
+  kept_extents kept[LAYER_COUNT];
   long marked[KIND_COUNT][2] = {};
   int copies = 0;
 };
@@ -38,6 +48,19 @@ store_state state;
     std::memcpy(p, &v, sizeof v);
   else
     put_i32(p, v);
+}
+
+// A record widened into its block's extents with the margins of `set`.
+[[gnu::always_inline]] inline void note_kept(int layer, const uint8_t* set) {
+  kept_extents& k = state.kept[layer];
+  if (!k.valid) return;
+  if (!k.stored) {
+    k.stored = true;
+    k.changes = aperture_margin_changes;
+    k.set = set;
+  } else if (k.changes != aperture_margin_changes || k.set != set) {
+    k.valid = false;
+  }
 }
 
 int mark_slot(int mark) { return mark == REC_QUERIED ? 1 : 0; }
@@ -134,12 +157,18 @@ template <int KIND>
   bool arc_first = KIND == KIND_TRACES && y1 == ARC_MARK;
   uint8_t* b;
   uint8_t* r = store_one<KIND>(layer, x1, y1, x2, y2, aperture_position, flags, arc_first, &b);
-  if (!r || !update_extents || (flags & (REC_DELETED | REC_SUPPRESSED))) return r;
+  if (!r) return r;
+  if (!update_extents) {
+    state.kept[layer].valid = false;
+    return r;
+  }
+  if (flags & (REC_DELETED | REC_SUPPRESSED)) return r;
   // The halves of an arc are widened together by store_arc.
   if (KIND == KIND_TRACES && (arc_first || x1 == ARC_MARK)) return r;
 
-  const aperture_margins& m = aperture_margin(aperture_set(layer_table[layer].aperture_set),
-                                              static_cast<uint8_t>(aperture_position));
+  const uint8_t* set = aperture_set(layer_table[layer].aperture_set);
+  note_kept(layer, set);
+  const aperture_margins& m = aperture_margin(set, static_cast<uint8_t>(aperture_position));
   widen_block_by_point(b, x1, y1, m);
   if constexpr (KIND == KIND_TRACES) widen_block_by_point(b, x2, y2, m);
   return r;
@@ -177,14 +206,17 @@ uint8_t* store_arc(int layer, int32_t centre_x, int32_t centre_y, int32_t start_
   if (!second) {
     b = current_address(layer, KIND_TRACES);
     set_block_count(b, block_count(b) - 1);
+    state.kept[layer].valid = false;  // the block's flag summary has the half taken back
     return nullptr;
   }
   uint8_t* first = second - TRACE_RECORD_SIZE;
   second[REC_APERTURE] = clockwise ? 1 : 0;
   layer_record& l = layer_table[layer];
+  if (!update_extents) state.kept[layer].valid = false;
   if (update_extents && !(flags & (REC_DELETED | REC_SUPPRESSED))) {
-    const aperture_margins& m =
-        aperture_margin(aperture_set(l.aperture_set), static_cast<uint8_t>(aperture_position));
+    const uint8_t* set = aperture_set(l.aperture_set);
+    note_kept(layer, set);
+    const aperture_margins& m = aperture_margin(set, static_cast<uint8_t>(aperture_position));
     extents e = block_extents(b);
     widen_by_record(e, KIND_TRACES, first, second, m);
     set_block_extents(b, e);
@@ -193,8 +225,25 @@ uint8_t* store_arc(int layer, int32_t centre_x, int32_t centre_y, int32_t start_
   return first;
 }
 
+void store_extents_begin(int layer) {
+  if (!layer_index_valid(layer)) return;
+  state.kept[layer] = kept_extents{};
+  state.kept[layer].valid = true;
+}
+
+bool store_extents_end(int layer) {
+  if (!layer_index_valid(layer)) return false;
+  const kept_extents k = state.kept[layer];
+  state.kept[layer] = kept_extents{};
+  if (!k.valid) return false;
+  if (!k.stored) return true;
+  return k.changes == aperture_margin_changes &&
+         k.set == aperture_set(layer_table[layer].aperture_set);
+}
+
 void release_layer_storage(int layer) {
   if (!layer_index_valid(layer)) return;
+  state.kept[layer].valid = false;
   forget_current_blocks();
   layer_record& l = layer_table[layer];
   for (int kind = 0; kind < KIND_COUNT; ++kind) {

@@ -27,6 +27,21 @@ uint8_t* store_arc(int layer, int32_t centre_x, int32_t centre_y, int32_t start_
 // empty when the layer's set is missing.
 void recompute_extents(int layer, int rebuild_flags);
 
+// Extents kept while storing. A reader that stores every record of a layer
+// with `update_extents` brackets the reading with these two: the blocks then
+// already hold their extents, and extents_after_storing gives the layer the
+// extents, flag summaries and marked-block handles recompute_extents(layer, 1)
+// gives, from the block headers alone. Whenever the kept block extents could
+// differ from rebuilt ones (a record stored without extents, an aperture
+// entry or the layer's set changed after records were stored with it, a
+// failed arc, entries whose margins depend on the record before them) it
+// calls recompute_extents(layer, 1) instead.
+void store_extents_begin(int layer);
+void extents_after_storing(int layer);
+// Whether the block extents of the layer are still those a rebuild would
+// give (since store_extents_begin); ends the bracket.
+bool store_extents_end(int layer);
+
 // Removes deleted records and copy nodes from every layer, packing each chain
 // and returning emptied blocks; a layer left without records is released.
 void purge_deleted();

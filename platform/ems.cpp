@@ -2,7 +2,9 @@
 // mapping a page into one of the four physical pages copies the page held
 // there back to its storage and the new page's contents into the frame, so
 // that, as with the real hardware, a pointer into a page that has been mapped
-// out no longer sees that page.
+// out no longer sees that page. A handle's storage is reserved at once but
+// touched only page by page, when a page first leaves the frame holding
+// something: a pool nobody writes costs no memory and no time.
 #include "platform/ems.h"
 
 #include <cstdlib>
@@ -30,9 +32,18 @@ constexpr int MAX_HANDLES = 254;  // 255 with handle 0, which belongs to the sys
 constexpr int MAX_POOL_PAGES = 32767;  // the driver counts pages in 16 bits
 constexpr int DEFAULT_POOL_KB = 8192;
 
+struct free_deleter {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+
 struct ems_handle_record {
   bool used = false;
-  std::vector<std::unique_ptr<uint8_t[]>> pages;
+  int pages = 0;
+  // Zero-filled by the system as it is first touched (calloc of a large
+  // block maps fresh pages without writing them).
+  std::unique_ptr<uint8_t, free_deleter> storage;
+  std::vector<bool> written;  // the page's storage holds what was written to it
+  uint8_t* page(int logical) { return storage.get() + static_cast<size_t>(logical) * EMS_PAGE_SIZE; }
 };
 
 struct physical_page {
@@ -70,21 +81,28 @@ bool handle_valid(int handle) {
 
 // Copies the frame back to the page it shows and leaves the physical page
 // showing nothing (its bytes stay as they were).
+bool all_zero(const uint8_t* p) {
+  for (size_t i = 0; i < EMS_PAGE_SIZE; ++i)
+    if (p[i]) return false;
+  return true;
+}
+
 void unmap(int physical) {
   physical_page& m = state.mapped[physical];
   if (m.handle >= 0) {
-    std::memcpy(state.handles[m.handle].pages[m.logical].get(), frame[physical],
-                EMS_PAGE_SIZE);
+    ems_handle_record& h = state.handles[m.handle];
+    // A page never written and still all zero stays untouched.
+    if (h.written[static_cast<size_t>(m.logical)] || !all_zero(frame[physical])) {
+      std::memcpy(h.page(m.logical), frame[physical], EMS_PAGE_SIZE);
+      h.written[static_cast<size_t>(m.logical)] = true;
+    }
   }
   m = physical_page{};
 }
 
 void release_all() {
   for (int p = 0; p < EMS_PHYSICAL_PAGES; ++p) state.mapped[p] = physical_page{};
-  for (auto& h : state.handles) {
-    h.used = false;
-    h.pages.clear();
-  }
+  for (auto& h : state.handles) h = ems_handle_record{};
   state.owned_pages = 0;
 }
 
@@ -114,14 +132,10 @@ int ems_allocate(int pages, int* handle) {
   while (h <= MAX_HANDLES && state.handles[h].used) ++h;
   if (h > MAX_HANDLES) return EMS_NO_HANDLE;
   ems_handle_record& record = state.handles[h];
-  record.pages.resize(static_cast<size_t>(pages));
-  for (auto& page : record.pages) {
-    page.reset(new (std::nothrow) uint8_t[EMS_PAGE_SIZE]());
-    if (!page) {
-      record.pages.clear();
-      return EMS_NOT_ENOUGH_FREE;
-    }
-  }
+  record.storage.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pages), EMS_PAGE_SIZE)));
+  if (!record.storage) return EMS_NOT_ENOUGH_FREE;
+  record.written.assign(static_cast<size_t>(pages), false);
+  record.pages = pages;
   record.used = true;
   state.owned_pages += pages;
   *handle = h;
@@ -136,7 +150,7 @@ int ems_map(int handle, int logical, int physical) {
     return EMS_OK;
   }
   ems_handle_record& record = state.handles[handle];
-  if (logical < 0 || logical >= static_cast<int>(record.pages.size())) return EMS_BAD_LOGICAL;
+  if (logical < 0 || logical >= record.pages) return EMS_BAD_LOGICAL;
   physical_page& m = state.mapped[physical];
   if (m.handle == handle && m.logical == logical) return EMS_OK;
   // A page shown in two physical pages would split into two copies; the
@@ -146,7 +160,11 @@ int ems_map(int handle, int logical, int physical) {
       unmap(q);
   }
   unmap(physical);
-  std::memcpy(frame[physical], record.pages[static_cast<size_t>(logical)].get(), EMS_PAGE_SIZE);
+  if (record.written[static_cast<size_t>(logical)]) {
+    std::memcpy(frame[physical], record.page(logical), EMS_PAGE_SIZE);
+  } else {
+    std::memset(frame[physical], 0, EMS_PAGE_SIZE);
+  }
   m.handle = handle;
   m.logical = logical;
   return EMS_OK;
@@ -162,10 +180,15 @@ void ems_release(int handle) {
   for (auto& m : state.mapped) {
     if (m.handle == handle) m = physical_page{};
   }
-  ems_handle_record& record = state.handles[handle];
-  state.owned_pages -= static_cast<int>(record.pages.size());
-  record.pages.clear();
-  record.used = false;
+  state.owned_pages -= state.handles[handle].pages;
+  state.handles[handle] = ems_handle_record{};
+}
+
+int ems_written_pages() {
+  int n = 0;
+  for (const auto& h : state.handles)
+    for (bool w : h.written) n += w ? 1 : 0;
+  return n;
 }
 
 void ems_set_pool_pages(int pages) {

@@ -25,6 +25,9 @@ int ems_map(int handle, int logical, int physical);
 uint8_t* ems_frame(int physical);
 // Releases a handle and its pages.
 void ems_release(int handle);
+// Pages whose storage has been written (a page mapped out holding something
+// other than zeros): the memory the pool really costs.
+int ems_written_pages();
 // Sets the pool size (pages); releases every handle. For tests and start-up.
 void ems_set_pool_pages(int pages);
 // Test support: releases every handle and forgets the pool size, so that the

@@ -2,6 +2,7 @@
 // into the layer being read.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/messages.h"
 #include "data/aperture_records.h"
@@ -131,25 +132,13 @@ int store_arc_with_centre(int64_t cx, int64_t cy) {
                              word_address_state.cur_y, word_address_state.new_x, word_address_state.new_y, word_address_state.aperture, cw ? 1 : 0);
 }
 
-int execute_arc() {
-  if (word_address_state.new_x == word_address_state.cur_x &&
-      word_address_state.new_y == word_address_state.cur_y && !word_address_state.full_circle)
-    return 1;
+// The general arc: radii by hypot, the recomputed centre from the chord's
+// angle. `cx`, `cy` is the given centre (unused for an arc given by R).
+int arc_general(bool by_radius, int64_t cx, int64_t cy) {
   double sx = word_address_state.cur_x, sy = word_address_state.cur_y,
          ex = word_address_state.new_x, ey = word_address_state.new_y;
-  int64_t cx = 0, cy = 0;
   double r1, r2;
-  bool by_radius = !word_address_state.centre_given;
   if (!by_radius) {
-    if (word_address_state.full_circle) {
-      cx = word_address_state.cur_x + word_address_state.off_i;
-      cy = word_address_state.cur_y + word_address_state.off_j;
-    } else if (rs274x.extended) {
-      rs274x_quadrant_centre(&cx, &cy);
-    } else {
-      quadrant_centre(&cx, &cy);
-    }
-    if (reading_state.quest_data) quest_absolute_centre(&cx, &cy);
     r1 = std::hypot(sx - static_cast<double>(cx), sy - static_cast<double>(cy));
     r2 = std::hypot(ex - static_cast<double>(cx), ey - static_cast<double>(cy));
   } else {
@@ -202,6 +191,86 @@ int execute_arc() {
     left = dl <= dr;
   }
   return store_arc_with_centre(round_half_away(left ? lx : rx), round_half_away(left ? ly : ry));
+}
+
+// Within this many nanometres of a half the rounded centre could differ
+// between the two ways of working it out.
+bool near_half(double v, double tolerance) {
+  double f = v - std::floor(v);
+  return std::fabs(f - 0.5) <= tolerance;
+}
+
+// The arc with a given centre in exact integer arithmetic and square roots
+// where the general path takes hypot, atan2, sin and cos. It decides exactly
+// as the general path does: every comparison whose two sides lie closer than
+// the two ways' rounding could move them, and every recomputed centre that
+// lies that close to a half, is left to the general path (-1). Otherwise
+// the result of storing.
+int arc_by_sqrt(int64_t cx, int64_t cy) {
+  const int64_t sx = word_address_state.cur_x, sy = word_address_state.cur_y;
+  const int64_t ex = word_address_state.new_x, ey = word_address_state.new_y;
+  constexpr int64_t EXACT = int64_t{1} << 26;  // squares and their sums stay below 2^53
+  const int64_t d1x = sx - cx, d1y = sy - cy, d2x = ex - cx, d2y = ey - cy;
+  const int64_t kx = ex - sx, ky = ey - sy;
+  auto small = [&](int64_t v) { return v > -EXACT && v < EXACT; };
+  if (!small(d1x) || !small(d1y) || !small(d2x) || !small(d2y) || !small(kx) || !small(ky)) return -1;
+  const int64_t s1 = d1x * d1x + d1y * d1y, s2 = d2x * d2x + d2y * d2y, chord2 = kx * kx + ky * ky;
+  if (s1 == 0 || s2 == 0) return -1;  // the general path reports it
+  // Correctly rounded square roots of exact sums: each within an ulp or
+  // two of what hypot gives.
+  const double r1 = std::sqrt(static_cast<double>(s1)), r2 = std::sqrt(static_cast<double>(s2));
+  const double chord = std::sqrt(static_cast<double>(chord2));
+  const double h = chord / 2, r = (r1 + r2) / 2;
+  constexpr double EPS = std::numeric_limits<double>::epsilon();
+  const double slack = 16 * EPS * (r1 + r2 + h) + 1e-300;
+  const double scale = word_address_state.scale_value;
+  if (std::fabs(r1 - r2) >= 2 * scale - slack) return -1;  // a mismatch, or nearly: reported there
+  if (chord2 == 0) return store_arc_with_centre(cx, cy);
+  if (std::fabs((h - scale) - r) <= slack) return -1;
+  if (h - scale > r) return -1;  // not on one circle: a straight trace, rare
+  if (std::fabs(r - (h + 10)) <= slack) return -1;
+  if (r <= h + 10) return store_arc_with_centre(cx, cy);
+  const double d = std::sqrt(r * r - h * h);
+  // The unit vector of the chord instead of sin and cos of its angle.
+  const double sin_t = static_cast<double>(ky) / chord, cos_t = static_cast<double>(kx) / chord;
+  const int64_t mx = sx + kx / 2, my = sy + ky / 2;
+  const double lx = static_cast<double>(mx) - d * sin_t, ly = static_cast<double>(my) + d * cos_t;
+  const double rx = static_cast<double>(mx) + d * sin_t, ry = static_cast<double>(my) - d * cos_t;
+  // How far d and the candidates may lie from the general path's values.
+  const double d_slack = ((r + h) * slack + 8 * EPS * (r * r + h * h)) / d + 8 * EPS * d;
+  const double at = std::fabs(static_cast<double>(mx)) + std::fabs(static_cast<double>(my)) + d;
+  const double p_slack = d_slack + 1e-13 * d + 8 * EPS * at;
+  const double ldx = lx - static_cast<double>(cx), ldy = ly - static_cast<double>(cy);
+  const double rdx = rx - static_cast<double>(cx), rdy = ry - static_cast<double>(cy);
+  const double dl2 = ldx * ldx + ldy * ldy, dr2 = rdx * rdx + rdy * rdy;
+  const double dl = std::sqrt(dl2), dr = std::sqrt(dr2);
+  if (std::fabs(dl - dr) <= 4 * p_slack + 16 * EPS * (dl + dr)) return -1;
+  const bool left = dl < dr;
+  const double px = left ? lx : rx, py = left ? ly : ry;
+  if (near_half(px, 4 * p_slack) || near_half(py, 4 * p_slack)) return -1;
+  return store_arc_with_centre(round_half_away(px), round_half_away(py));
+}
+
+int execute_arc() {
+  if (word_address_state.new_x == word_address_state.cur_x &&
+      word_address_state.new_y == word_address_state.cur_y && !word_address_state.full_circle)
+    return 1;
+  int64_t cx = 0, cy = 0;
+  bool by_radius = !word_address_state.centre_given;
+  if (!by_radius) {
+    if (word_address_state.full_circle) {
+      cx = word_address_state.cur_x + word_address_state.off_i;
+      cy = word_address_state.cur_y + word_address_state.off_j;
+    } else if (rs274x.extended) {
+      rs274x_quadrant_centre(&cx, &cy);
+    } else {
+      quadrant_centre(&cx, &cy);
+    }
+    if (reading_state.quest_data) quest_absolute_centre(&cx, &cy);
+    int stored = arc_by_sqrt(cx, cy);
+    if (stored >= 0) return stored;
+  }
+  return arc_general(by_radius, cx, cy);
 }
 
 int execute_draw() {

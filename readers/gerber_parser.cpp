@@ -118,7 +118,9 @@ void set_token_modes() {
 // block (so that a drill line without its line feed still drills), else "*".
 int last_block_end() { return line_feed_ends_block() ? '\n' : '*'; }
 
-void end_block(int c) {
+}  // namespace
+
+void word_address_end_block(int c) {
   if (c == '\n' && reading_state.nc_data && !reading_state.rout_mode)
     word_address_state.exposure = EXPOSE_FLASH;
   if (!execute_block()) {
@@ -141,6 +143,10 @@ void end_block(int c) {
   input_mark_block_start();
 }
 
+namespace {
+
+void end_block(int c) { word_address_end_block(c); }
+
 void interpolation(int mode) {
   if (++word_address_state.conflicts > 1) {
     report_read_error(READ_ERROR_ORDINARY, "Conflicting codes - using first seen");
@@ -157,10 +163,9 @@ void text_mode(int mode) {
   read_text_block();
 }
 
-void g_code() {
-  // The code as read (token_int would hold a long one at 32 bits and name
-  // another code in the message).
-  int64_t code = letter_number() ? token_state.value : 0;
+}  // namespace
+
+void g_code_value(int64_t code) {
   switch (code) {
     case 0:
       if (reading_state.nc_data) {
@@ -244,6 +249,14 @@ void g_code() {
   }
 }
 
+namespace {
+
+void g_code() {
+  // The code as read (token_int would hold a long one at 32 bits and name
+  // another code in the message).
+  g_code_value(letter_number() ? token_state.value : 0);
+}
+
 }  // namespace
 
 void d_code_word() {
@@ -251,7 +264,10 @@ void d_code_word() {
     report_read_error(READ_ERROR_ORDINARY, "%s", TXT_SYNTAX);
     return;
   }
-  int64_t code = token_state.value;  // as read: find_aperture checks its range
+  d_code_value(token_state.value);  // as read: find_aperture checks its range
+}
+
+void d_code_value(int64_t code) {
   switch (code) {
     case 1:
       word_address_state.exposure = EXPOSE_ON;
@@ -477,8 +493,9 @@ void percent_block() {
 
 }  // namespace
 
-void centre_word(int axis) {
-  int has = letter_number();
+void centre_word(int axis) { centre_word_value(axis, letter_number()); }
+
+void centre_word_value(int axis, int has) {
   if (set_centre_offset(axis, has)) return;
   if (word_address_state.full_circle) return;
   int64_t value = axis == 'I' ? word_address_state.off_i : word_address_state.off_j;
@@ -654,8 +671,10 @@ namespace {
 int parse_file_blocks() {
   word_address_setup();
   input_mark_block_start();
+  const bool plain_blocks_possible = !reading_state.nc_data && !reading_state.quest_data;
   for (;;) {
     if (word_address_state.stop) return 0;
+    if (plain_blocks_possible && scan_plain_block()) continue;
     int t = next_token();
     if (t == TOKEN_END) {
       if (input_was_stopped() || input_read_failed()) return 0;

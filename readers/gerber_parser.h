@@ -78,6 +78,18 @@ int scaled_number(int has_number, int trailing, int64_t* nm);
 
 // The D and M words (the letter has been read).
 void d_code_word();
+// What a D or G code does, the code read.
+void d_code_value(int64_t code);
+void g_code_value(int64_t code);
+// The I or J word with its number read (`has_number` 0: none followed).
+void centre_word_value(int axis, int has_number);
+// The end of a block (its end character `c`): the block is executed and the
+// next begins.
+void word_address_end_block(int c);
+// A whole plain block (X, Y, I, J, D and the common G words, then "*") read
+// straight from the input buffer and executed as the token loop would; 1
+// when it was, 0 with nothing read when the block needs the token loop.
+int scan_plain_block();
 int m_code_word();
 
 // Text mode (G56-G58): draws the characters up to the end of the block.

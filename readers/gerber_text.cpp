@@ -48,7 +48,7 @@ int draw_character(text_pen& pen, int ch, int k) {
         if (!pen.warned) report_nothing_selected();
         pen.warned = 1;
       } else if (!store_record(reading_state.layer, pen.x, pen.y, x, y, word_address_state.aperture,
-                               KIND_TRACES, 0, 0)) {
+                               KIND_TRACES, 0, 1)) {
         return store_failed();
       }
     }

@@ -178,13 +178,16 @@ int read_layers_with(const reading_run& run, const layer_job* jobs, int count,
       continue;
     }
     layer_clear_flags(layer, LAYER_HOLDS_DATA);
+    store_extents_begin(layer);
     int r = read_file(jobs[i]);
     reading_completeness_end_file();
     if (results) results[i] = r;
     const layer_record& l = layer_table[layer];
     if (l.block_count[KIND_PADS] > 0 || l.block_count[KIND_TRACES] > 0) {
       layer_add_flags(layer, LAYER_SHOWN | LAYER_HOLDS_DATA);
-      recompute_extents(layer, 1);
+      extents_after_storing(layer);
+    } else {
+      store_extents_end(layer);
     }
     if (r != 1) {
       all = 0;

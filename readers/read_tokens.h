@@ -47,6 +47,25 @@ inline int next_token() {
   return next_token_slow();
 }
 int next_token_number_slow();
+// Up to eight digits at once: the number of digit bytes (0-8) at the front
+// of the eight bytes at `q` (all readable), and their value by pairwise
+// combination.
+[[gnu::always_inline]] inline int token_leading_digits(const uint8_t* q, uint64_t* value) {
+  uint64_t x;
+  std::memcpy(&x, q, 8);
+  x ^= 0x3030303030303030u;  // digits become 0-9
+  uint64_t other = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
+  int n = other ? __builtin_ctzll(other) / 8 : 8;
+  if (n == 0) {
+    *value = 0;
+    return 0;
+  }
+  x <<= 8 * (8 - n);
+  x = ((x & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  x = ((x & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  *value = ((x & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+  return n;
+}
 // After a letter: 1 when a number follows (it is in `token`), else 0 with
 // the next character still to be read. A plain run of digits inside the
 // buffer, by far the most common case, is scanned in place.
@@ -61,21 +80,8 @@ __attribute__((always_inline)) inline int token_number_follows() {
       uint64_t whole = 0;
       int digits = 0;
       if (end - q >= 8) {
-        // Up to eight digits at once: the run of digit bytes at the front of
-        // a word, then their value by pairwise combination.
-        uint64_t x;
-        std::memcpy(&x, q, 8);
-        x ^= 0x3030303030303030u;  // digits become 0-9
-        uint64_t other = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
-        int n = other ? __builtin_ctzll(other) / 8 : 8;
-        if (n > 0) {
-          x <<= 8 * (8 - n);
-          x = ((x & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
-          x = ((x & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
-          whole = ((x & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
-          digits = n;
-          q += n;
-        }
+        digits = token_leading_digits(q, &whole);
+        q += digits;
       }
       unsigned d;
       // 18 digits cannot pass the value limit.

@@ -49,16 +49,16 @@ int store_copy(const logged_record& r, double dx, double dy) {
   switch (r.kind) {
     case LOGGED_PAD:
       stored = store_record(layer, moved(r.v[0], dx), moved(r.v[1], dy), 0, 0, r.aperture,
-                            KIND_PADS, 0, 0);
+                            KIND_PADS, 0, 1);
       break;
     case LOGGED_TRACE:
       stored = store_record(layer, moved(r.v[0], dx), moved(r.v[1], dy), moved(r.v[2], dx),
-                            moved(r.v[3], dy), r.aperture, KIND_TRACES, 0, 0);
+                            moved(r.v[3], dy), r.aperture, KIND_TRACES, 0, 1);
       break;
     default:
       stored = store_arc(layer, moved(r.v[0], dx), moved(r.v[1], dy), moved(r.v[2], dx),
                          moved(r.v[3], dy), moved(r.v[4], dx), moved(r.v[5], dy), r.aperture,
-                         r.clockwise, 0, 0);
+                         r.clockwise, 0, 1);
       break;
   }
   return stored ? 1 : store_failed();

@@ -20,7 +20,7 @@ void place(int32_t* x, int32_t* y) {
 }  // namespace
 
 int photoplot_store_layer_trace(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int aperture) {
-  if (!store_record(reading_state.layer, x1, y1, x2, y2, aperture, KIND_TRACES, 0, 0))
+  if (!store_record(reading_state.layer, x1, y1, x2, y2, aperture, KIND_TRACES, 0, 1))
     return store_failed();
   if (repeat_active()) repeat_log_trace(x1, y1, x2, y2, aperture);
   return 1;
@@ -40,7 +40,7 @@ int photoplot_store_pad(int32_t x, int32_t y, int aperture) {
   place(&x, &y);
   if (region_active())
     rs274x_report_once(RSX_FLASH_IN_REGION, "flash inside a region - drawn as a flash");
-  if (!store_record(reading_state.layer, x, y, 0, 0, aperture, KIND_PADS, 0, 0)) return store_failed();
+  if (!store_record(reading_state.layer, x, y, 0, 0, aperture, KIND_PADS, 0, 1)) return store_failed();
   if (repeat_active()) repeat_log_pad(x, y, aperture);
   return 1;
 }
@@ -55,7 +55,7 @@ int photoplot_store_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t 
     region_arc(cx, cy, sx, sy, ex, ey, clockwise);
     return 1;
   }
-  if (!store_arc(reading_state.layer, cx, cy, sx, sy, ex, ey, aperture, clockwise, 0, 0))
+  if (!store_arc(reading_state.layer, cx, cy, sx, sy, ex, ey, aperture, clockwise, 0, 1))
     return store_failed();
   if (repeat_active()) repeat_log_arc(cx, cy, sx, sy, ex, ey, aperture, clockwise);
   return 1;

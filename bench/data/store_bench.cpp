@@ -9,8 +9,10 @@
 // already used, as when a layer is read again after being unloaded.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,10 +21,21 @@
 #include "data/aperture_sets.h"
 #include "data/layer_store.h"
 #include "core/block_store.h"
+#include "platform/ems.h"
 
 namespace {
 
 constexpr long RECORDS = 10'000'000;
+
+long resident_kb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 size_t heap_in_use() {
   struct mallinfo2 m = mallinfo2();
@@ -150,5 +163,30 @@ BENCHMARK(BM_StoreHalfPadsHalfTraces)
     ->Iterations(3);
 
 }  // namespace
+
+// Setting up paged storage with the default 8 MB expanded-memory pool, as
+// the first block that cannot stay in ordinary memory (or a question about
+// paged memory) does: the time, and the resident memory it adds.
+void BM_PagingSetUp(benchmark::State& state) {
+  long added_kb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    block_store_reset();
+    ems_reset();
+    malloc_trim(0);
+    const long before = resident_kb();
+    block_store_set_program(BLOCK_STORE_MOTARNEX);
+    block_store_init();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(block_store_ems_pages());
+    state.PauseTiming();
+    added_kb = resident_kb() - before;
+    state.ResumeTiming();
+  }
+  state.counters["ems_pages"] = block_store_ems_pages();
+  state.counters["resident_added_MB"] = static_cast<double>(added_kb) / 1024;
+  block_store_reset();
+}
+BENCHMARK(BM_PagingSetUp)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -120,6 +121,26 @@ const KindCase kinds[] = {
 
 int page_of(const block_ref& r) { return r.where > 0 ? r.where - 1 : r.loc_a; }
 int offset_of(const block_ref& r) { return r.where > 0 ? r.loc_a : r.loc_b; }
+
+TEST_F(BlockStoreTest, ExpandedMemoryIsTouchedOnlyWhereBlocksGo) {
+  start(8, false, true);
+  EXPECT_EQ(block_store_ems_pages(), 8);
+  EXPECT_EQ(ems_written_pages(), 0) << "setting up paging writes no page";
+  block_ref a;
+  ASSERT_NE(block_alloc(-100, &a), nullptr);
+  std::memset(block_map(&a, 1), 0x5A, 100);
+  // Four more pages, each a block of its own: page 0 leaves the four frames.
+  for (int k = 1; k <= 4; ++k) {
+    block_ref r;
+    ASSERT_NE(block_alloc(-16376, &r), nullptr) << k;
+    EXPECT_EQ(page_of(r), k);
+  }
+  EXPECT_EQ(ems_written_pages(), 1) << "only the page that left the frames";
+  auto* back = static_cast<const uint8_t*>(block_map(&a, 0));
+  EXPECT_EQ(back[0], 0x5A);
+  EXPECT_EQ(back[99], 0x5A);
+  EXPECT_EQ(ems_written_pages(), 2) << "pages 5-7 never touched";
+}
 
 TEST_F(BlockStoreTest, FullPageBlockFitsAFreshPageExactlyAndOneMoreByteFitsNowhere) {
   for (const KindCase& k : kinds) {

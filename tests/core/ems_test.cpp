@@ -94,6 +94,29 @@ TEST_F(Ems, FreshPagesAreZero) {
   EXPECT_EQ(ems_frame(3)[EMS_PAGE_SIZE - 1], 0);
 }
 
+TEST_F(Ems, APageIsStoredOnlyOnceSomethingIsWrittenToIt) {
+  int h = -1;
+  ASSERT_EQ(ems_allocate(8, &h), 0);
+  EXPECT_EQ(ems_written_pages(), 0);
+  // Mapped in and out untouched: nothing stored.
+  for (int page = 0; page < 8; ++page) ASSERT_EQ(ems_map(h, page, 0), 0);
+  EXPECT_EQ(ems_written_pages(), 0);
+  ASSERT_EQ(ems_map(h, 2, 1), 0);
+  ems_frame(1)[7] = 9;
+  ASSERT_EQ(ems_map(h, 3, 1), 0);
+  EXPECT_EQ(ems_written_pages(), 1);
+  ASSERT_EQ(ems_map(h, 2, 2), 0);
+  EXPECT_EQ(ems_frame(2)[7], 9);
+  // Written back to zero, a stored page stays stored.
+  ems_frame(2)[7] = 0;
+  ASSERT_EQ(ems_map(h, 4, 2), 0);
+  ASSERT_EQ(ems_map(h, 2, 2), 0);
+  EXPECT_EQ(ems_frame(2)[7], 0);
+  EXPECT_EQ(ems_written_pages(), 1);
+  ems_release(h);
+  EXPECT_EQ(ems_written_pages(), 0);
+}
+
 TEST_F(Ems, HandlesRunOut) {
   ems_set_pool_pages(300);
   int h = -1;

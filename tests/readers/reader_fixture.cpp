@@ -94,7 +94,34 @@ int ReaderTest::read(const std::string& data, plotter_definition pdf, int layer,
   layer_job job{layer, format, &pdf_};
   int result = -2;
   read_layers(run, &job, 1, &result);
+  // The extents were kept while storing: they must be the rebuilt ones.
+  expect_extents_as_rebuilt(layer);
   return result;
+}
+
+std::vector<uint8_t> extents_snapshot(int layer) {
+  std::vector<uint8_t> out(LAYER_RECORD_SIZE);
+  encode_layer_record(layer_table[layer], out.data());
+  for (int kind = 0; kind < KIND_COUNT; ++kind) {
+    block_ref ref = layer_table[layer].first_block[kind];
+    while (!block_is_null(ref)) {
+      auto* b = static_cast<const uint8_t*>(block_map(&ref, 0));
+      out.insert(out.end(), b, b + BLOCK_HEADER_BYTES);
+      ref = block_next(b);
+    }
+  }
+  return out;
+}
+
+void expect_extents_as_rebuilt(int layer) {
+  layer_record& l = layer_table[layer];
+  if (!layer_holds_data(layer) || !aperture_set(l.aperture_set)) return;
+  const std::vector<uint8_t> kept = extents_snapshot(layer);
+  const uint8_t stale = l.extents_stale;
+  l.extents_stale = 3;
+  recompute_extents(layer, 1);
+  l.extents_stale = stale;
+  EXPECT_EQ(kept, extents_snapshot(layer)) << "layer " << layer + 1;
 }
 
 std::vector<std::string> ReaderTest::dump() const {

@@ -50,6 +50,13 @@ class ReaderTest : public testing::Test {
   std::string old_cwd_;
 };
 
+// The layer record's bytes and every block header of both chains: what
+// a rebuild of the extents writes.
+std::vector<uint8_t> extents_snapshot(int layer);
+// Fails the test unless the extents, flag summaries and marked handles the
+// reading left in `layer` equal those of a full rebuild of its records.
+void expect_extents_as_rebuilt(int layer);
+
 // A definition with the defaults and the given digits and zero suppression.
 plotter_definition definition(int whole = 2, int precision = 3,
                               int zero = PDF_ZERO_LEADING, int units = PDF_UNITS_INCH);
