@@ -6,12 +6,14 @@
 #include "viewer/edit_state.h"
 #include "viewer/query_list.h"
 #include "viewer/render_layers.h"
+#include "viewer/viewer_state.h"
 
 void viewer_reset() {
   draw_settings_reset();
   render_reset();
   edit_state_reset();
   query_list_reset();
+  viewer_state_reset();
 }
 
 std::vector<service_hook> viewer_hooks() {
@@ -20,5 +22,9 @@ std::vector<service_hook> viewer_hooks() {
        [] { redraw_screen_set_hook(nullptr); }, HOOK_BATCH},
       {"edit_discard_set_hook", edit_discard_hook_is_set,
        [] { edit_discard_set_hook(nullptr); }, HOOK_BATCH},
+      {"save_work_set_hook", save_work_hook_is_set, [] { save_work_set_hook(nullptr); },
+       HOOK_BATCH},
+      {"save_reminder_set_hook", save_reminder_hook_is_set,
+       [] { save_reminder_set_hook(nullptr); }, HOOK_BATCH},
   };
 }
