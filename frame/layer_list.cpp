@@ -20,6 +20,7 @@
 #include "frame/copy_dialog.h"
 #include "frame/report_window.h"
 #include "frame/reading_dialog.h"
+#include "frame/viewer_link.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
 #include "ui/color_roles.h"
@@ -39,6 +40,7 @@
 #include "ui/range_list.h"
 #include "ui/screen_text.h"
 #include "ui/windows.h"
+#include "viewer/viewer_state.h"
 
 const char* const PRODUCT_NAME = "MO-TARNEX";
 const char* const PRODUCT_VERSION = "5.0";
@@ -113,11 +115,6 @@ std::string header_line() {
 int current_layer() {
   const int entry = list_view_current(layer_list_state.window);
   return entry < 0 ? 0 : entry;
-}
-
-void discard_zoom_captures() {
-  // The viewer's zoom captures are the viewer screen's to drop; until that
-  // screen is in there are none.
 }
 
 void not_available() { message_error("not available yet"); }
@@ -422,6 +419,8 @@ int layers_menu() {
         if (copy_layers(current_layer(), key == KEY_CTRL_F5) >= 0) layer_list_draw();
         break;
       case KEY_F2:
+        if (layers_view() == 1) layer_list_draw();
+        break;
       case KEY_F6:
       case KEY_F7:
         not_available();

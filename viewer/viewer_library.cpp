@@ -6,6 +6,8 @@
 #include "viewer/edit_state.h"
 #include "viewer/query_list.h"
 #include "viewer/render_layers.h"
+#include "viewer/viewer_config.h"
+#include "viewer/viewer_screen.h"
 #include "viewer/viewer_state.h"
 
 void viewer_reset() {
@@ -14,6 +16,8 @@ void viewer_reset() {
   edit_state_reset();
   query_list_reset();
   viewer_state_reset();
+  viewer_config_reset();
+  viewer_screen_reset();
 }
 
 std::vector<service_hook> viewer_hooks() {

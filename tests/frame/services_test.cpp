@@ -44,7 +44,7 @@ const Program PROGRAMS[] = {
     {"viewer", install_viewer_services,
      {"platform", "core", "gfx", "ui", "data", "readers", "viewer", "output"},
      plus(TOOLKIT, {"read_key_check_set_hook", "redraw_screen_set_hook", "checkplot_break_set_hook",
-                    "checkplot_tone_set_hook", "copy_break_set_hook"})},
+                    "checkplot_tone_set_hook", "copy_break_set_hook", "edit_discard_set_hook"})},
     {"editor", install_editor_services, {"platform", "core", "gfx", "ui", "aper", "apered"}, TOOLKIT},
     {"tests", install_test_services,
      {"platform", "core", "gfx", "ui", "aper", "data", "readers", "viewer", "output"}, {}},
