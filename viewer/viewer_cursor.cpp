@@ -227,6 +227,15 @@ int jump_to(int64_t x, int64_t y) {
   v.cursor_sx = pixel(world_to_screen_x(nx), screen_state.clip_width);
   v.cursor_sy = pixel(world_to_screen_y(ny), screen_state.clip_height);
   viewer_screen.cursor_moved = 1;
+  // A cursor left outside the window could neither be seen nor moved: the
+  // view follows it there.
+  const world_window_record& w = world_window;
+  if (nx < w.wx_min || nx > w.wx_max || ny < w.wy_min || ny > w.wy_max) {
+    v.view_cx = nx;
+    v.view_cy = ny;
+    viewer_view_apply();
+    redraw_state.redraw_needed = 1;
+  }
   return 1;
 }
 

@@ -38,8 +38,9 @@ int shift_end();
 void shift_follow(int32_t old_x, int32_t old_y);
 
 // The jump of the form: the position before the jump := the cursor, then
-// the cursor := (x, y) in world units; held inside the window's reach is
-// not asked (the view is not moved). 1 when the cursor moved.
+// the cursor := (x, y) in world units (held to the coordinate limit). The
+// view stays unless the cursor left the window: then it is centred on the
+// cursor and a redraw is asked for. 1 when the cursor moved.
 int jump_to(int64_t x, int64_t y);
 // Z: the relative origin := the cursor.
 void zero_relative();

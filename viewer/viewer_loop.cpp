@@ -428,7 +428,6 @@ int viewer_command_loop() {
   bool first = true;
   for (;;) {
     redraw_state.redraw_needed = 0;
-    message_close();
     if (s.cursor_moved || first) {
       view_cursor_overlays_show();
       viewer_readouts_show();
@@ -489,7 +488,10 @@ int viewer_run(int reset_view) {
   viewer_panel_draw();
   int key = 0;
   do {
+    // A message left open would be put back over the new picture.
+    message_close();
     redraw_view();
+    viewer_screen.status_changed = 1;
     key = viewer_command_loop();
   } while (key != KEY_ESC);
   viewer_overlays_forget();
