@@ -342,6 +342,10 @@ void layer_list_draw() {
   const int cursor = layer_list_state.window >= 0 && window_get(layer_list_state.window)
                          ? list_view_current(layer_list_state.window)
                          : 0;
+  layer_list_draw_at(cursor);
+}
+
+void layer_list_draw_at(int cursor) {
   if (layer_list_state.window >= 0) window_close(layer_list_state.window);
   layer_list_state.window = -1;
   const int columns = screen_columns();
@@ -418,9 +422,17 @@ int layers_menu() {
       case KEY_CTRL_F5:
         if (copy_layers(current_layer(), key == KEY_CTRL_F5) >= 0) layer_list_draw();
         break;
-      case KEY_F2:
-        if (layers_view() == 1) layer_list_draw();
+      case KEY_F2: {
+        // The list's window belongs to the text screen: it is closed while
+        // the viewer has the graphics page, so that the viewer's windows
+        // never redraw its frame there.
+        const int viewed_from = current_layer();
+        window_close(layer_list_state.window);
+        layer_list_state.window = -1;
+        layers_view();
+        layer_list_draw_at(viewed_from);
         break;
+      }
       case KEY_F6:
       case KEY_F7:
         not_available();
