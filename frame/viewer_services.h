@@ -13,10 +13,12 @@
 // counts as a key pressed) and the redraw's key waits and Ctrl Break poll
 // from the key reader and the break count (a pending break is consumed),
 // the checkplot's Ctrl Break poll from the same count and its closing tone
-// from the toolkit's beep 0.
-// The aperture list and rack screens, the reading error window, the zoom
-// captures and the redraw's status line, listing, panels, cursor and grid
-// marks keep the batch behaviour until the toolkit has those screens, and
-// the copy's break poll its batch use. Returns every hook of
+// from the toolkit's beep 0, and the edits' discard of the viewer's zoom
+// captures. The redraw's status line, panels, cursor and overlays are the
+// viewer's own while it runs (it sets them over these and puts these back).
+// The aperture list and rack screens, the reading error window, the
+// redraw's listing, the work file's save and reminder keep the batch
+// behaviour until their screens are in, and the copy's break poll its batch
+// use. Returns every hook of
 // the libraries the viewer links with what was done about it.
 std::vector<service_hook> install_viewer_services();

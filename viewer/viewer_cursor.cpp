@@ -80,7 +80,7 @@ int move_cursor(int64_t dx, int64_t dy) {
   }
   if (refused_pan) {
     help_line("pan: out of range");
-    viewer_screen.status_changed = 1;
+    viewer_screen.status_transient = 1;
   }
   if (x == v.cursor_x && y == v.cursor_y) return 0;
   viewer_cursor_set(static_cast<int32_t>(x), static_cast<int32_t>(y));

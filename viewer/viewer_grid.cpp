@@ -107,7 +107,7 @@ void grid_initial_levels() {
 
 void freehand_help() {
   help_line("({F}reehand mouse mode is %s)", viewer_config.freehand ? "On " : "Off");
-  viewer_screen.status_changed = 1;
+  viewer_screen.status_transient = 1;
 }
 
 void grid_level_step(int which, int larger) {

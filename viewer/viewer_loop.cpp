@@ -174,8 +174,13 @@ int fold(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
 int read_viewer_key() {
   for (;;) {
-    viewer_save_reminder();
+    if (viewer_save_reminder()) viewer_screen.status_transient = 1;
     const int key = fold(key_read());
+    // A note on the help line stays until this key; then the status again.
+    if (viewer_screen.status_transient) {
+      viewer_screen.status_transient = 0;
+      viewer_screen.status_changed = 1;
+    }
     if (view_state.window_mode && !viewer_key_accepted(key, 0)) continue;
     if (edit_state.drag_mode == DRAG_PAN && !viewer_key_accepted(key, 1)) continue;
     return key;
@@ -448,7 +453,7 @@ int viewer_command_loop() {
     if (redraw_state.halt_requested) {
       redraw_state.halt_requested = 0;
       help_line(">> HALT <<");
-      s.status_changed = 1;
+      s.status_transient = 1;
     }
     const int key = viewer_dispatch(read_viewer_key());
     if (redraw_state.redraw_needed) return key;

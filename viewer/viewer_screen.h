@@ -32,6 +32,7 @@ struct viewer_screen_record {
   int ready_box[4] = {};    // its pixels as drawn
 
   int status_changed = 1;   // the help line must be rewritten
+  int status_transient = 0; // a note is on the help line until the next key
   int cursor_moved = 1;     // crosshair and read-outs must follow the cursor
   int running = 0;          // the viewer's screen is up
 };

@@ -181,7 +181,7 @@ void BM_BreakDuringRedraw(benchmark::State& state) {
 BENCHMARK(BM_LoopZoomInOut)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoopPan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoopRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BreakDuringRedraw)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_BreakDuringRedraw)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 }  // namespace
 
