@@ -6,7 +6,9 @@
 // definition saved by the system's own save functions, the photoplot layer
 // in D-code Gerber (RS-274-D, read with the list) and the same data in
 // RS-274-X (apertures defined in the file, for other Gerber viewers), and
-// the drill file. Everything is computed from the tables below, so the files
+// the drill file, and the configuration BOARD.PED that names the list, the
+// rack and the definition (so that motarnex -BOARD reads them) with the bed
+// around the board and mm as the display units. Everything is computed from the tables below, so the files
 // come out byte for byte the same on every run.
 #include <limits.h>
 #include <stdlib.h>
@@ -26,6 +28,7 @@
 #include "data/drill_rack.h"
 #include "data/heap.h"
 #include "data/plotter_definition.h"
+#include "frame/config_record.h"
 #include "platform/byte_image.h"
 #include "core/messages.h"
 
@@ -415,6 +418,26 @@ bool make_definition() {
   return save_plotter_definition("BOARD.PDF", &d) == 1;
 }
 
+// The configuration of the tour: the files above, mm, and a bed of 60 x 50
+// mm around the 50 x 40 mm board.
+bool make_configuration() {
+  config_record r;
+  config_defaults(&r);
+  std::snprintf(r.rack_name, sizeof r.rack_name, "%s", "BOARD.RCK");
+  std::snprintf(r.list_names[0], sizeof r.list_names[0], "%s", "BOARD.APR");
+  std::snprintf(r.definition_names[0], sizeof r.definition_names[0], "%s", "BOARD.PDF");
+  std::snprintf(r.definition_names[1], sizeof r.definition_names[1], "%s", "BOARD.PDF");
+  r.display_units = UNITS_MM;
+  r.bed_units = UNITS_MM;
+  r.bed[BED_MIN_X] = -5000000;
+  r.bed[BED_MIN_Y] = -5000000;
+  r.bed[BED_MAX_X] = 55000000;
+  r.bed[BED_MAX_Y] = 45000000;
+  uint8_t bytes[CONFIG_RECORD_SIZE];
+  config_encode(r, bytes);
+  return config_write_file("BOARD.PED", bytes) == 1;
+}
+
 // The list (with its custom images) and the rack are freed at exit.
 void release_data() {
   aperture_lists_reset();
@@ -460,7 +483,7 @@ int main(int argc, char** argv) {
 
   std::string header;
   const std::string body = photoplot_body();
-  bool ok = make_list() && make_rack() && make_definition() && x_header(caps, &header) &&
+  bool ok = make_list() && make_rack() && make_definition() && make_configuration() && x_header(caps, &header) &&
             write_text("BOARD.GBR", body) && write_text("BOARD-X.GBR", header + body) &&
             write_text("BOARD.DRL", drill_file());
   if (!ok) {

@@ -9,7 +9,8 @@
 #include "core/messages.h"
 #include "data/aperture_list.h"
 #include "data/drill_rack.h"
-#include "frame/bed_form.h"
+#include "frame/viewer_link.h"
+#include "viewer/viewer_state.h"
 #include "frame/config_record.h"
 #include "platform/byte_image.h"
 #include "frame/layer_list.h"
@@ -115,6 +116,7 @@ int config_load_named(const char* name) {
   system_config.version = CONFIG_VERSION;
   beep_speaker_set(system_config.speaker);
   if (system_config.mouse_level != 0) pointer_level_set(system_config.mouse_level);
+  viewer_request_view_reset();
   layer_list_draw();
   return 1;
 }
@@ -185,7 +187,7 @@ int configure_menu(int column) {
         layer_list_draw_lower();
         break;
       case 'B':
-        if (bed_size_form() == 1) layer_list_draw_lower();
+        if (config_bed_form() == 1) layer_list_draw_lower();
         break;
       case 'I': {
         const long minutes = prompt_number("Number of minutes between reminders (0 disables)", nullptr, 3,
@@ -202,6 +204,7 @@ int configure_menu(int column) {
         window = -1;
         // The menu put a chosen type in force (with its warnings) already.
         apply_aspect();
+        viewer_request_view_reset();
         layer_list_draw();
         break;
       }

@@ -21,6 +21,7 @@
 #include "frame/report_window.h"
 #include "frame/work_file.h"
 #include "frame/reading_dialog.h"
+#include "frame/viewer_link.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
 #include "ui/color_roles.h"
@@ -40,6 +41,7 @@
 #include "ui/range_list.h"
 #include "ui/screen_text.h"
 #include "ui/windows.h"
+#include "viewer/viewer_state.h"
 
 const char* const PRODUCT_NAME = "MO-TARNEX";
 const char* const PRODUCT_VERSION = "5.0";
@@ -114,11 +116,6 @@ std::string header_line() {
 int current_layer() {
   const int entry = list_view_current(layer_list_state.window);
   return entry < 0 ? 0 : entry;
-}
-
-void discard_zoom_captures() {
-  // The viewer's zoom captures are the viewer screen's to drop; until that
-  // screen is in there are none.
 }
 
 void not_available() { message_error("not available yet"); }
@@ -346,6 +343,10 @@ void layer_list_draw() {
   const int cursor = layer_list_state.window >= 0 && window_get(layer_list_state.window)
                          ? list_view_current(layer_list_state.window)
                          : 0;
+  layer_list_draw_at(cursor);
+}
+
+void layer_list_draw_at(int cursor) {
   if (layer_list_state.window >= 0) window_close(layer_list_state.window);
   layer_list_state.window = -1;
   const int columns = screen_columns();
@@ -422,9 +423,17 @@ int layers_menu() {
       case KEY_CTRL_F5:
         if (copy_layers(current_layer(), key == KEY_CTRL_F5) >= 0) layer_list_draw();
         break;
-      case KEY_F2:
-        not_available();
+      case KEY_F2: {
+        // The list's window belongs to the text screen: it is closed while
+        // the viewer has the graphics page, so that the viewer's windows
+        // never redraw its frame there.
+        const int viewed_from = current_layer();
+        window_close(layer_list_state.window);
+        layer_list_state.window = -1;
+        layers_view();
+        layer_list_draw_at(viewed_from);
         break;
+      }
       case KEY_F6:
         if (save_work() == 1) layer_list_draw();
         break;

@@ -12,6 +12,8 @@ extern const char* const PRODUCT_VERSION;  // "5.0"
 
 // The whole screen, and one layer's row (when it is in view).
 void layer_list_draw();
+// The whole screen with the row of `layer` (0-based) current.
+void layer_list_draw_at(int layer);
 void layer_row_draw(int layer);
 // The lower block only: lists, rack, configuration, display, bed.
 void layer_list_draw_lower();

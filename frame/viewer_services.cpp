@@ -13,6 +13,8 @@
 #include "ui/key_sound.h"
 #include "ui/ui_services.h"
 #include "viewer/draw_settings.h"
+#include "viewer/edit_ops.h"
+#include "viewer/viewer_state.h"
 #include "viewer/viewer_library.h"
 #include "viewer/viewer_state.h"
 #include "frame/work_file.h"
@@ -45,6 +47,8 @@ std::vector<service_hook> install_viewer_services() {
   screen.break_pending = break_pending;
   redraw_screen_set_hook(&screen);
   service_hook_installed(hooks, "redraw_screen_set_hook");
+  edit_discard_set_hook(discard_zoom_captures);
+  service_hook_installed(hooks, "edit_discard_set_hook");
   checkplot_break_set_hook(break_pending);
   service_hook_installed(hooks, "checkplot_break_set_hook");
   checkplot_tone_set_hook(checkplot_tone);

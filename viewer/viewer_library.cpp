@@ -11,6 +11,8 @@
 #include "viewer/query_window.h"
 #include "viewer/render_layers.h"
 #include "viewer/setup_screen.h"
+#include "viewer/viewer_config.h"
+#include "viewer/viewer_screen.h"
 #include "viewer/viewer_state.h"
 
 void viewer_reset() {
@@ -24,6 +26,8 @@ void viewer_reset() {
   marked_window_reset();
   command_settings_reset();
   viewer_state_reset();
+  viewer_config_reset();
+  viewer_screen_reset();
 }
 
 std::vector<service_hook> viewer_hooks() {

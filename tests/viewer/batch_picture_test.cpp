@@ -346,8 +346,8 @@ TEST_F(BatchPicture, TheExampleBoardMatchesGerbv) {
   }
 }
 
-// `make run` draws the example board; its picture is the one the README
-// shows (examples/board.png).
+// Without a display `make run` draws the example board; its picture is the
+// one examples/README.md shows (examples/board.png).
 TEST_F(BatchPicture, TheMainJobDrawsTheExampleBoard) {
   std::string build = tmp_.file("build");
   std::string cmd = "mkdir '" + build + "' && ln -s '" + BIN + "' '" + build + "/bin' && '" + SOURCE +
@@ -366,7 +366,7 @@ TEST_F(BatchPicture, TheExampleFilesAreWhatTheGeneratorWrites) {
                     "/shapewright-batch' 2>'" + tmp_.file("ERR") + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << tmp_.read("ERR");
   for (const char* name : {"BOARD.GBR", "BOARD-X.GBR", "BOARD.DRL", "BOARD.APR", "BOARD.RCK",
-                           "BOARD.PDF", "RNDRECT.CAP", "CROSS.CAP", "SPOKES.CAP"}) {
+                           "BOARD.PDF", "BOARD.PED", "RNDRECT.CAP", "CROSS.CAP", "SPOKES.CAP"}) {
     SCOPED_TRACE(name);
     std::string made = tmp_.read(name);
     EXPECT_FALSE(made.empty());
