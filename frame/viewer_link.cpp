@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "frame/config_record.h"
+#include "frame/work_file.h"
+#include "viewer/command_settings.h"
 #include "viewer/draw_settings.h"
 #include "viewer/viewer_config.h"
 #include "viewer/viewer_forms.h"
@@ -26,6 +28,7 @@ void viewer_settings_load() {
   draw_settings.draw_style = c.draw_style < STYLE_COUNT ? c.draw_style : uint8_t{STYLE_NORMAL};
   draw_settings.inverted_y = c.invert_y;
   plotter_bed = {c.bed[BED_MIN_X], c.bed[BED_MIN_Y], c.bed[BED_MAX_X], c.bed[BED_MAX_Y]};
+  command_settings.snap_edit_centres = c.snap_edit_centres;
 }
 
 void viewer_settings_store() {
@@ -63,4 +66,9 @@ int config_bed_form() {
   viewer_settings_store();
   if (changed == 1) viewer_request_view_reset();
   return changed;
+}
+
+int viewer_save_work_command() {
+  viewer_settings_store();
+  return save_work();
 }

@@ -18,3 +18,6 @@ int layers_view();
 // Configure -> Bed Size: the viewer's bed form on the configuration's bed.
 // 1 when the bed changed (the next viewer entry recomputes its view).
 int config_bed_form();
+// The viewer's F6: the work saved with the configuration holding what the
+// viewer changed so far.
+int viewer_save_work_command();

@@ -3,6 +3,8 @@
 
 #include "data/data_library.h"
 #include "frame/list_screens.h"
+#include "frame/viewer_link.h"
+#include "frame/work_file.h"
 #include "output/checkplot.h"
 #include "output/copy_layers.h"
 #include "output/output_library.h"
@@ -14,10 +16,8 @@
 #include "ui/ui_services.h"
 #include "viewer/draw_settings.h"
 #include "viewer/edit_ops.h"
-#include "viewer/viewer_state.h"
 #include "viewer/viewer_library.h"
 #include "viewer/viewer_state.h"
-#include "frame/work_file.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::vector<service_hook> install_viewer_services() {
   install_list_screens();
   service_hook_installed(hooks, "aperture_list_screens_set_hook");
   service_hook_installed(hooks, "drill_rack_screens_set_hook");
-  save_work_set_hook(save_work);
+  save_work_set_hook(viewer_save_work_command);
   service_hook_installed(hooks, "save_work_set_hook");
   save_reminder_set_hook(save_reminder_due);
   service_hook_installed(hooks, "save_reminder_set_hook");

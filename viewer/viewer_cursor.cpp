@@ -13,6 +13,7 @@
 #include "viewer/draw_settings.h"
 #include "viewer/edit_ops.h"
 #include "viewer/edit_state.h"
+#include "viewer/marked_window.h"
 #include "viewer/viewer_loop.h"
 #include "viewer/viewer_config.h"
 #include "viewer/viewer_grid.h"
@@ -202,7 +203,7 @@ int shift_end() {
 
 void shift_follow(int32_t old_x, int32_t old_y) {
   edit_state_record& s = edit_state;
-  if (!viewer_screen.marked_shown) return;
+  if (!marked_window_shown()) return;
   const int64_t dx = int64_t{view_state.cursor_x} - old_x;
   const int64_t dy = int64_t{view_state.cursor_y} - old_y;
   auto moved = [](int32_t c, int64_t d) {

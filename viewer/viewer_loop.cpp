@@ -15,10 +15,15 @@
 #include "ui/menus.h"
 #include "ui/pointer_mouse.h"
 #include "ui/windows.h"
+#include "viewer/aperture_listing.h"
+#include "viewer/command_settings.h"
 #include "viewer/draw_settings.h"
+#include "viewer/edit_forms.h"
 #include "viewer/edit_ops.h"
 #include "viewer/edit_state.h"
 #include "viewer/mark_items.h"
+#include "viewer/query_window.h"
+#include "viewer/setup_screen.h"
 #include "viewer/render_layers.h"
 #include "viewer/viewer_config.h"
 #include "viewer/viewer_cursor.h"
@@ -42,38 +47,50 @@ constexpr int KEY_ALT_G = -34;
 constexpr int KEY_ALT_J = -36;
 constexpr int KEY_ALT_Z = -44;
 
-// ---- Commands whose screens are still to come ---------------------------
+// ---- Commands of the query and edit screens -----------------------------
 //
-// Each row binds one key to its command. Wiring a command is putting its
-// function in place of not_available_yet in its row (query_command,
-// nearest_command, list_apertures, undo_command, setup_layers,
-// offset_command, rotate_command, mirror_command(0) / (1)); each returns 1
-// when a redraw is needed.
+// Each row binds one key to its command; each returns 1 when a redraw is
+// needed. They read the viewer's units, user origin and snap grid from
+// command_settings, which is brought up to date before every one.
 
-int not_available_yet() {
-  message_error("not available yet");
-  return 0;
-}
+int mirror_x_command() { return mirror_command(0); }
+int mirror_y_command() { return mirror_command(1); }
 
 struct command_row {
   int key;
   int (*run)();
 };
-const command_row LATER_COMMANDS[] = {
-    {'Q', not_available_yet},         // query_command
-    {KEY_F3, not_available_yet},      // query_command
-    {KEY_CTRL_N, not_available_yet},  // nearest_command
-    {KEY_F10, not_available_yet},     // list_apertures
-    {'U', not_available_yet},         // undo_command
-    {'S', not_available_yet},         // setup_layers
-    {'O', not_available_yet},         // offset_command
-    {'R', not_available_yet},         // rotate_command
-    {'X', not_available_yet},         // [] { return mirror_command(0); }
-    {'Y', not_available_yet},         // [] { return mirror_command(1); }
+
+const command_row SCREEN_COMMANDS[] = {
+    {'Q', query_command},      {KEY_F3, query_command},   {KEY_CTRL_N, nearest_command},
+    {KEY_F10, list_apertures}, {'U', undo_command},       {'S', setup_layers},
+    {'O', offset_command},     {'R', rotate_command},     {'X', mirror_x_command},
+    {'Y', mirror_y_command},
 };
 
-const command_row* later_command(int key) {
-  for (const command_row& r : LATER_COMMANDS)
+void command_settings_update() {
+  command_settings_record& c = command_settings;
+  c.display_units = viewer_display_units();
+  c.user_origin_x = viewer_config.user_origin_x;
+  c.user_origin_y = viewer_config.user_origin_y;
+  c.snap_grid = viewer_state.snap_grid;
+  c.panel_redraw = viewer_layer_list_show;
+}
+
+// Runs a screen command with the ended window's box off the picture (the
+// command's own marked window takes its place); the box comes back when
+// the window is still waiting.
+int run_screen_command(const command_row& row) {
+  command_settings_update();
+  viewer_ready_hide();
+  const int r = row.run();
+  viewer_ready_show();
+  viewer_screen.status_changed = 1;
+  return r;
+}
+
+const command_row* screen_command(int key) {
+  for (const command_row& r : SCREEN_COMMANDS)
     if (r.key == key) return &r;
   return nullptr;
 }
@@ -251,7 +268,7 @@ int viewer_key_accepted(int key, int pan) {
 }
 
 int viewer_setup() {
-  const int r = later_command('S')->run();
+  const int r = run_screen_command(*screen_command('S'));
   viewer_layer_list_show();
   return r;
 }
@@ -315,8 +332,8 @@ int viewer_first_use() {
 }
 
 int viewer_dispatch(int key) {
-  if (const command_row* later = later_command(key)) {
-    if (later->run()) redraw();
+  if (const command_row* command = screen_command(key)) {
+    if (run_screen_command(*command)) redraw();
     return key;
   }
   if (key >= '1' && key <= '9') {

@@ -18,6 +18,7 @@
 #include "ui/key_context.h"
 #include "ui/screen_text.h"
 #include "viewer/draw_settings.h"
+#include "viewer/marked_window.h"
 #include "viewer/viewer_config.h"
 #include "viewer/viewer_grid.h"
 #include "viewer/viewer_state.h"
@@ -73,14 +74,6 @@ bool set_changed(int set) {
 int xor_box(const int* b) {
   gfx_xor_rect(b[0], b[1], b[2], b[3]);
   return 1;
-}
-
-void marked_box(int* b) {
-  const world_box& w = edit_state.marked_window;
-  b[0] = world_to_screen_x(w.x1);
-  b[1] = world_to_screen_y(w.y1);
-  b[2] = world_to_screen_x(w.x2);
-  b[3] = world_to_screen_y(w.y2);
 }
 
 // The redraw's services while the viewer runs.
@@ -231,21 +224,9 @@ void viewer_marks_hide() {
   viewer_screen.marks_drawn = 0;
 }
 
-void viewer_marked_show() {
-  if (viewer_screen.marked_shown || edit_state.marked_present != MARK_WINDOW_MARKED) return;
-  int b[4];
-  marked_box(b);
-  xor_box(b);
-  viewer_screen.marked_shown = 1;
-}
+void viewer_marked_show() { marked_window_show(); }
 
-void viewer_marked_hide() {
-  if (!viewer_screen.marked_shown) return;
-  int b[4];
-  marked_box(b);
-  xor_box(b);
-  viewer_screen.marked_shown = 0;
-}
+void viewer_marked_hide() { marked_window_hide(); }
 
 void viewer_ready_show() {
   viewer_screen_record& s = viewer_screen;
@@ -283,7 +264,7 @@ void viewer_overlays_hide() {
 void viewer_overlays_forget() {
   view_overlays_forget();
   viewer_screen.marks_drawn = 0;
-  viewer_screen.marked_shown = 0;
+  marked_window_forget();
   viewer_screen.ready_shown = 0;
 }
 

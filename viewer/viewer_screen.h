@@ -27,7 +27,6 @@ struct viewer_screen_record {
   int list_top = 0;      // the first layer (0-based) shown in the panel's list
 
   int marks_drawn = 0;      // the grid marks are on the picture (XOR)
-  int marked_shown = 0;     // the marked window's box is on the picture
   int ready_shown = 0;      // the ended window's box is on the picture
   int ready_box[4] = {};    // its pixels as drawn
 

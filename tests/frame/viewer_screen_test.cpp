@@ -174,10 +174,37 @@ TEST_F(ViewerScreen, PlusIsDroppedDuringAPanAndQDuringAWindowDrag) {
   EXPECT_EQ(edit_state.marking_state, MARK_WINDOW_READY);
 }
 
-TEST_F(ViewerScreen, CommandsStillToComeSayNotAvailableYet) {
-  start();
-  run_keys(with(LOAD, {KEY_F2, 'Q', KEY_F6, KEY_VIEWER_LEAVE, KEY_ESC}), [] { layers_menu(); });
-  EXPECT_TRUE(any_screen_has(screens(), "not available yet"));
+// Every key of the query and edit screens and F6 reaches its screen from
+// the viewer (each left again with Esc).
+TEST_F(ViewerScreen, TheQueryEditAndSaveKeysOpenTheirScreens) {
+  struct Case {
+    std::vector<int> keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{'Q'}, "Nothing marked"},
+      {{KEY_F10}, "aperture list A-J, or T for drill rack"},
+      {{'S'}, "Setup"},
+      {{'O'}, "list layers to be edited"},
+      {{'R'}, "list layers to be edited"},
+      {{'X'}, "About X="},
+      {{'Y'}, "About Y="},
+      {{KEY_F6}, "Save work in progress to file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fresh();
+    start();
+    std::vector<int> keys = with(LOAD, {KEY_F2});
+    keys = with(keys, c.keys);
+    keys.push_back(SCRIPT_SNAPSHOT);
+    // A message goes with the next key; a screen or form with Esc.
+    if (std::string(c.shown) != "Nothing marked") keys.push_back(KEY_ESC);
+    keys = with(keys, {KEY_VIEWER_LEAVE, KEY_ESC});
+    run_keys(keys, [] { layers_menu(); });
+    EXPECT_TRUE(any_screen_has(screens(), c.shown)) << snapshot();
+    EXPECT_FALSE(any_screen_has(screens(), "not available yet"));
+  }
 }
 
 TEST_F(ViewerScreen, TheStateRecordAfterAFixedScript) {
