@@ -16,6 +16,7 @@
 #include "platform/byte_image.h"
 #include "platform/video.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/run_program.h"
 #include "ui/key_codes.h"
 #include "viewer/edit_state.h"
 #include "viewer/viewer_config.h"
@@ -205,6 +206,49 @@ TEST_F(ViewerScreen, TheQueryEditAndSaveKeysOpenTheirScreens) {
     EXPECT_TRUE(any_screen_has(screens(), c.shown)) << snapshot();
     EXPECT_FALSE(any_screen_has(screens(), "not available yet"));
   }
+}
+
+// The edits made through the viewer's forms give the records of the batch
+// tool's edits: Rotate 90 about the cursor (the form's default centre),
+// mirror X about the cursor, then an offset of the relative read-out
+// (Z, two steps right and one up, O).
+TEST_F(ViewerScreen, TheEditFormsGiveTheRecordsOfTheBatchEdits) {
+  start();
+  int32_t cx = 0, cy = 0, dx = 0, dy = 0;
+  run_keys(with(LOAD, {KEY_F2, 'R', KEY_ENTER, 'X', KEY_ENTER, 'Z', KEY_RIGHT, KEY_RIGHT, KEY_UP, 'O', KEY_ENTER,
+                       KEY_VIEWER_LEAVE, KEY_ESC}),
+           [&] {
+             layers_menu();
+             cx = view_state.cursor_x;
+             cy = view_state.cursor_y;
+             dx = view_state.cursor_x - view_state.rel_x;
+             dy = view_state.cursor_y - view_state.rel_y;
+           });
+  ASSERT_NE(dx, 0);
+  const std::string program = dump();
+  // The cursor stood at the centre for the rotation and the mirror; the
+  // offset moved it by the steps.
+  auto mm = [](int64_t nm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%06lld", nm < 0 ? "-" : "", static_cast<long long>((nm < 0 ? -nm : nm) / 1000000),
+                  static_cast<long long>((nm < 0 ? -nm : nm) % 1000000));
+    return std::string(text);
+  };
+  const int64_t x0 = int64_t{cx} - dx, y0 = int64_t{cy} - dy;
+  const program_run batch = run_program(
+      dir_.path(), "motarnex-batch",
+      "--apr BOARD.APR --rck BOARD.RCK --format gerber --pdf BOARD.PDF BOARD.GBR --format drill --pdf '' BOARD.DRL "
+      "--rotate all,90," + mm(x0) + "," + mm(y0) + " --mirror all,x," + mm(x0) + " --offset all," + mm(dx) + "," +
+          mm(dy) + " --dump BATCH.TXT");
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(program, dir_.read("BATCH.TXT"));
+  const program_run plain = run_program(
+      dir_.path(), "motarnex-batch",
+      "--apr BOARD.APR --rck BOARD.RCK --format gerber --pdf BOARD.PDF BOARD.GBR --format drill --pdf '' BOARD.DRL "
+      "--dump PLAIN.TXT");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(program, dir_.read("PLAIN.TXT"));
+  EXPECT_EQ(edit_state.last_edit, EDIT_OFFSET);
 }
 
 TEST_F(ViewerScreen, TheStateRecordAfterAFixedScript) {
