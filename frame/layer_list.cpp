@@ -18,10 +18,10 @@
 #include "frame/checkplot_dialog.h"
 #include "frame/config_record.h"
 #include "frame/copy_dialog.h"
-#include "frame/report_window.h"
-#include "frame/work_file.h"
 #include "frame/reading_dialog.h"
+#include "frame/report_window.h"
 #include "frame/viewer_link.h"
+#include "frame/work_file.h"
 #include "gfx/graphics_device.h"
 #include "platform/dos_files.h"
 #include "ui/color_roles.h"
@@ -41,6 +41,8 @@
 #include "ui/range_list.h"
 #include "ui/screen_text.h"
 #include "ui/windows.h"
+#include "viewer/aperture_listing.h"
+#include "viewer/command_settings.h"
 #include "viewer/viewer_state.h"
 
 const char* const PRODUCT_NAME = "MO-TARNEX";
@@ -118,7 +120,13 @@ int current_layer() {
   return entry < 0 ? 0 : entry;
 }
 
-void not_available() { message_error("not available yet"); }
+// F10 on the set letter: the layer's aperture list or the drill rack in
+// the listing the viewer's F10 shows (here without the viewer's panel).
+void list_set_command() {
+  const int layer = current_layer();
+  command_settings.panel_redraw = nullptr;
+  if (list_aperture_set(layer_table[layer].aperture_set) == 1) layer_list_draw_at(layer);
+}
 
 const menu_item LAYERS_ITEMS[] = {
     {"Load", "Read one or more data files", KEY_F1},
@@ -450,7 +458,7 @@ int layers_menu() {
         color_command();
         break;
       case KEY_F10:
-        if (column == 2) not_available();
+        if (column == 2) list_set_command();
         else directory_command();
         break;
       case KEY_CTRL_U:

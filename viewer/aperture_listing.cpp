@@ -73,7 +73,9 @@ std::string row_text(int entry) {
 }
 
 void draw_row(int entry, char* copy) {
-  const std::string text = row_text(entry);
+  // A custom entry's padded file name would run over the frame.
+  std::string text = row_text(entry);
+  if (text.size() > static_cast<size_t>(LISTING_WIDTH)) text.resize(LISTING_WIDTH);
   if (copy) {
     std::snprintf(copy, LIST_COPY_SIZE, "%s", text.c_str());
     return;

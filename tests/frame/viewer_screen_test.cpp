@@ -251,6 +251,20 @@ TEST_F(ViewerScreen, TheEditFormsGiveTheRecordsOfTheBatchEdits) {
   EXPECT_EQ(edit_state.last_edit, EDIT_OFFSET);
 }
 
+// F10 on a layer's set letter in the layer list shows that list in the
+// viewer's listing, on the text screen.
+TEST_F(ViewerScreen, F10OnTheSetLetterListsTheLayersApertures) {
+  start();
+  run_keys({-15, KEY_F10, SCRIPT_SNAPSHOT, KEY_ESC, KEY_ESC}, [] { layers_menu(); });
+  EXPECT_NE(snapshot().find("D10"), std::string::npos) << snapshot();
+  // A custom entry's row stays inside the frame.
+  const size_t custom = snapshot().find("RNDRECT.CAP");
+  ASSERT_NE(custom, std::string::npos);
+  const std::string row = snapshot().substr(custom, snapshot().find('\n', custom) - custom);
+  EXPECT_NE(row.find("\u2551"), std::string::npos) << row;
+  EXPECT_EQ(snapshot().find("not available yet"), std::string::npos) << snapshot();
+}
+
 TEST_F(ViewerScreen, TheStateRecordAfterAFixedScript) {
   start();
   run_keys(with(LOAD, {KEY_F2, KEY_RIGHT, KEY_RIGHT, KEY_UP, KEY_F1, KEY_CTRL_F1, KEY_CTRL_F1, '+', 'Z', KEY_DOWN,
