@@ -433,6 +433,10 @@ bool make_configuration() {
   r.bed[BED_MIN_Y] = -5000000;
   r.bed[BED_MAX_X] = 55000000;
   r.bed[BED_MAX_Y] = 45000000;
+  // The viewer's grid as it chooses one for mm, so that looking at the
+  // board leaves the configuration as it was.
+  r.grid_g0 = 100;
+  for (int i = 0; i < CONFIG_GRID_LEVELS; ++i) r.grid_levels[i] = i % 2 ? 2 : 5;
   uint8_t bytes[CONFIG_RECORD_SIZE];
   config_encode(r, bytes);
   return config_write_file("BOARD.PED", bytes) == 1;

@@ -11,6 +11,7 @@
 #include "frame/program_start.h"
 #include "frame/viewer_services.h"
 #include "gfx/graphics_device.h"
+#include "platform/presenter.h"
 #include "ui/pointer_mouse.h"
 
 namespace {
@@ -41,6 +42,9 @@ void parse_options(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   install_viewer_services();
+  // A window when there is a display (headless otherwise, or with
+  // TARN_HEADLESS set).
+  presenter_start("MO-TARNEX - Tarnscope  Version 5.0");
   pointer_init();
   parse_options(argc, argv);
   block_store_init();

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 #include "ui/keyfile_codec.h"
 
 namespace {
@@ -33,6 +35,7 @@ TEST(MotarnexTour, TheKeystrokeFileIsWhatItsScriptCompilesTo) {
 }
 
 TEST(MotarnexTour, RunsToItsEndHeadlessAndLeavesTheViewerToTheUser) {
+  scoped_env headless("TARN_HEADLESS", "1");
   temp_dir dir;
   for (const auto& entry : std::filesystem::directory_iterator(BOARD))
     std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
@@ -50,6 +53,32 @@ TEST(MotarnexTour, RunsToItsEndHeadlessAndLeavesTheViewerToTheUser) {
   // The README shows this screen.
   EXPECT_TRUE(dir.read("SCRN0001.PNG") == slurp(std::string(TARN_SOURCE_DIR) + "/examples/viewer.png"))
       << "examples/viewer.png is not the tour's last screen: copy it from " << dir.file("SCRN0001.PNG");
+}
+
+// With a display, motarnex shows itself in a window (the tour of `make run`
+// is played there): a script that reads a layer, opens the viewer, leaves
+// it and quits, run under a private X server, ends by itself without a
+// word about running headless.
+TEST(MotarnexWindow, OpensAWindowWhenThereIsADisplay) {
+  const bool have_display = !xvfb_start(1280, 1024).empty();
+  TARN_NEED_ORACLE(have_display, "an X server (Xvfb could not be started and DISPLAY is not set)");
+  scoped_env headless("TARN_HEADLESS", nullptr);
+  temp_dir dir;
+  for (const auto& entry : std::filesystem::directory_iterator(BOARD))
+    std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+  std::vector<uint8_t> bytes;
+  int line = 0;
+  std::string error;
+  ASSERT_EQ(keyfile_compile("\"L\" F1 Enter Enter F2 \"+\" Esc Esc Esc Esc \"Y\"\n", &bytes, &line, &error), 1)
+      << error;
+  {
+    std::ofstream out(dir.file("QUIT.KEY"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const program_run run = run_program(dir.path(), "motarnex", "-BOARD BOARD.GBR /P!QUIT.KEY");
+  xvfb_stop();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("headless"), std::string::npos) << run.err;
 }
 
 }  // namespace
