@@ -189,7 +189,11 @@ int key_read() {
   for (;;) {
     key_source source = FROM_PLAYBACK;
     int code = 0;
-    if (keyfile_playing()) {
+    // motarnex records no pushed keys, so while its file plays a key the
+    // program pushed (a menu's choice) comes before the file's next one,
+    // as it did when the file was recorded. shapewright's files hold them.
+    const bool pushed_first = state.program == KEY_PROGRAM_MOTARNEX && state.queue.count > 0;
+    if (keyfile_playing() && !pushed_first) {
       if (break_count.load() > 0) keyfile_break_end();
       code = keyfile_play_key();
     }

@@ -364,7 +364,7 @@ int viewer_dispatch(int key) {
     // Ctrl W and P act as the drag they stand for at once (a key pushed
     // back would come after the keys of a playback file still to come).
     case KEY_CTRL_W:
-      viewer_dispatch(view_state.window_mode ? KEY_DRAG_END_LEFT : KEY_DRAG_LEFT);
+      key_push(view_state.window_mode ? KEY_DRAG_END_LEFT : KEY_DRAG_LEFT);
       break;
     case KEY_DRAG_LEFT:
       if (!view_state.window_mode) window_toggle();
@@ -373,7 +373,7 @@ int viewer_dispatch(int key) {
       if (view_state.window_mode) window_toggle();
       break;
     case 'P':
-      viewer_dispatch(edit_state.drag_mode == DRAG_PAN ? KEY_DRAG_END_MIDDLE : KEY_DRAG_MIDDLE);
+      key_push(edit_state.drag_mode == DRAG_PAN ? KEY_DRAG_END_MIDDLE : KEY_DRAG_MIDDLE);
       break;
     case KEY_DRAG_MIDDLE:
       if (edit_state.drag_mode == DRAG_NONE) pan_start();

@@ -225,6 +225,30 @@ TEST_F(KeyfileTest, ShapewrightRecordsWhatItPlays) {
   EXPECT_EQ(dir_.read("out.KEY"), key_words({'a', KEY_MOTION, 5, 6}));
 }
 
+// A key the program pushes while a file plays (a menu's choice) comes next
+// in motarnex, whose files hold no pushed keys; shapewright's files hold
+// them, so there the file goes on first.
+TEST_F(KeyfileTest, PushedKeysDuringPlayback) {
+  struct Case {
+    int program;
+    std::vector<int> want;
+  } cases[] = {
+      {KEY_PROGRAM_MOTARNEX, {'a', 'x', 'b'}},
+      {KEY_PROGRAM_SHAPEWRIGHT, {'a', 'b', 'x'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    key_modules_reset();
+    key_program_set(c.program);
+    play(key_words({'a', 'b'}), KEYFILE_PLAY_FAST);
+    std::vector<int> got = {key_read()};
+    key_push('x');
+    got.push_back(key_read());
+    got.push_back(key_read());
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 TEST_F(KeyfileTest, ATruncatedCommandEndsPlayback) {
   play(key_words({'a', KEY_MOTION, 5}));
   EXPECT_EQ(key_read(), 'a');
