@@ -3,6 +3,7 @@
 // message, and its last screen is the README's picture of the viewer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,12 @@ TEST(MotarnexWindow, OpensAWindowWhenThereIsADisplay) {
   const bool have_display = !xvfb_start(1280, 1024).empty();
   TARN_NEED_ORACLE(have_display, "an X server (Xvfb could not be started and DISPLAY is not set)");
   scoped_env headless("TARN_HEADLESS", nullptr);
+  // The X and GL libraries SDL loads keep blocks to the end and are
+  // unloaded before a leak report could name them (the in-process window
+  // tests pause the checker around them); this test is about the window.
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  const std::string lsan_options = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") + "detect_leaks=0";
+  scoped_env no_leak_report("LSAN_OPTIONS", lsan_options.c_str());
   temp_dir dir;
   for (const auto& entry : std::filesystem::directory_iterator(BOARD))
     std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int KEY_SHIFT_TAB = -15;
 constexpr int KEY_SHIFT_F5 = -88;
 constexpr int KEY_ALT_F1 = -104;
 constexpr int KEY_ALT_I = -23;
