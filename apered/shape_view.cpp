@@ -32,11 +32,6 @@ int view_needs_redraw = 1;
 
 namespace {
 
-constexpr int KEY_CTRL_A = 1;
-constexpr int KEY_CTRL_G = 7;
-constexpr int KEY_CTRL_W = 23;
-constexpr int KEY_ALT_J = -36;
-
 const char* const TXT_VIEW_HINT = "{CLickCenter} or {Ctrl M} for menu";
 const char* const TXT_JUMP_HELP = "new location this axis";
 

@@ -37,20 +37,6 @@ const char* const TXT_INSPECTION_ONLY = "Inspection only - use Edit to change";
 
 namespace {
 
-constexpr int KEY_CTRL_A = 1;
-constexpr int KEY_CTRL_D = 4;
-constexpr int KEY_CTRL_E = 5;
-constexpr int KEY_CTRL_J = 10;
-constexpr int KEY_CTRL_R = 18;
-constexpr int KEY_CTRL_S = 19;
-constexpr int KEY_ALT_R = -19;
-constexpr int KEY_ALT_I = -23;
-constexpr int KEY_SHIFT_TAB = -15;
-constexpr int KEY_SHIFT_F1 = -84;
-constexpr int KEY_SHIFT_F10 = -93;
-constexpr int KEY_ALT_F1 = -104;
-constexpr int KEY_ALT_F2 = -105;
-
 constexpr int TOP = 3;
 constexpr int BOTTOM = 22;
 

@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_F1 = -94;
-constexpr int KEY_SHIFT_TAB = -15;
-
 // Two rows of five slots under the menu bar and the help line.
 constexpr int TOP = 3;
 constexpr int SLOTS_PER_ROW = 5;

@@ -50,10 +50,6 @@ const char* const PRODUCT_VERSION = "5.0";
 
 namespace {
 
-constexpr int KEY_CTRL_F1 = -94;
-constexpr int KEY_CTRL_F5 = -98;
-constexpr int KEY_SHIFT_TAB = -15;
-
 // Screen rows: the main menu bar and the help line above, then the title,
 // the framed table and the lower block.
 constexpr int TITLE_ROW = 2;

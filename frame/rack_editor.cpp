@@ -28,12 +28,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_A = 1;
-constexpr int KEY_CTRL_J = 10;
-constexpr int KEY_CTRL_R = 18;
-constexpr int KEY_ALT_I = -23;
-constexpr int KEY_SHIFT_TAB = -15;
-
 // The window: under the menu bar and the help line, on the right.
 constexpr int TOP = 3;
 constexpr int BOTTOM = 22;

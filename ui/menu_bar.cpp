@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int KEY_SHIFT_TAB = -15;
-
 struct bar_layout {
   const bar_item* items = nullptr;
   int count = 0;

@@ -15,8 +15,6 @@
 #include "ui/windows.h"
 
 namespace {
-
-constexpr int KEY_SHIFT_TAB = -15;
 constexpr int POPUP_ROW = 2, POPUP_COLUMN = 2;
 
 // One menu on the screen while its loop runs.

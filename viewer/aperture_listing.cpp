@@ -32,8 +32,6 @@ const char* const TXT_SET_LETTER_HELP = "aperture list {A}-{J}, or {T} for drill
 const char* const TXT_SET_NOT_LOADED = "Aperture List %s is not loaded";
 
 namespace {
-
-constexpr int KEY_CTRL_J = 10;
 constexpr int KEY_INVISIBLE = 'I';
 const char* const TXT_LISTING_HELP = "{ClickCenter} or {Ctrl M} for menu";
 constexpr int LISTING_WIDTH = 76;

@@ -14,14 +14,13 @@
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
 #include "core/block_store.h"
+#include "ui/key_codes.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_context.h"
 
 render_context_record render_context;
 
 namespace {
-
-constexpr int KEY_F10 = -68;
 constexpr int POLL_EVERY = 32;
 
 const char* const TXT_HALTS = "{Ctrl Break} halts drawing";

@@ -33,8 +33,6 @@ const char* const TXT_CANNOT_DISPLAY = "cannot display without loaded aperture l
 const char* const TXT_CHANGE_SET_QUESTION = "Changing aperture list for loaded layer!  Are You Sure?";
 
 namespace {
-
-constexpr int KEY_SHIFT_TAB = -15;
 constexpr int TABLE_WIDTH = 44;
 constexpr int SET_COLUMN = 3;   // interior columns of the two fields
 constexpr int SHOW_COLUMN = 5;

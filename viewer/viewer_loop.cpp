@@ -35,18 +35,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_A = 1;
-constexpr int KEY_CTRL_B = 2;
-constexpr int KEY_CTRL_D = 4;
-constexpr int KEY_CTRL_G = 7;
-constexpr int KEY_CTRL_N = 14;
-constexpr int KEY_CTRL_W = 23;
-constexpr int KEY_CTRL_F1 = -94;
-constexpr int KEY_CTRL_F2 = -95;
-constexpr int KEY_ALT_G = -34;
-constexpr int KEY_ALT_J = -36;
-constexpr int KEY_ALT_Z = -44;
-
 // ---- Commands of the query and edit screens -----------------------------
 //
 // Each row binds one key to its command; each returns 1 when a redraw is

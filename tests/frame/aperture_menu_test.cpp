@@ -26,11 +26,6 @@
 
 namespace {
 
-constexpr int KEY_SHIFT_F5 = -88;
-constexpr int KEY_ALT_F1 = -104;
-constexpr int KEY_ALT_I = -23;
-constexpr int KEY_CTRL_S = 19;
-
 class AperturesMenu : public FrameTest {
  protected:
   void SetUp() override {
@@ -96,7 +91,6 @@ TEST_F(AperturesMenu, ANewListOfThirtyPositionsIsWrittenAsTheFormatSays) {
   EXPECT_STREQ(system_config.list_names[1], "NEW.APR");
   EXPECT_EQ(aperture_slot_text(1), "B: NEW.APR     ");
 }
-
 
 int32_t entry32(int set, int position, int offset) { return get_i32(aperture_entry_at(aperture_list(set), position) + offset); }
 int entry16(int set, int position, int offset) { return get_i16(aperture_entry_at(aperture_list(set), position) + offset); }

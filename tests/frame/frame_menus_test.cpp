@@ -34,8 +34,6 @@
 #include "ui/ui_services.h"
 
 namespace {
-
-constexpr int KEY_CTRL_F1 = -94;  // the Layers menu's Unload
 constexpr int32_t INCH = 25400000;
 constexpr int32_t MM = 1000000;
 

@@ -35,7 +35,6 @@
 namespace {
 
 // Ctrl F5, as the layer list reads it.
-constexpr int KEY_CTRL_F5 = -98;
 
 class LayersCopy : public FrameTest {};
 

@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_A = 1;
-constexpr int KEY_CTRL_R = 18;
-constexpr int KEY_ALT_I = -23;
-
 class DrillsMenu : public FrameTest {
  protected:
   void SetUp() override {

@@ -26,10 +26,6 @@
 
 namespace {
 
-constexpr int KEY_CTRL_W = 23;
-constexpr int KEY_ALT_J = -36;
-constexpr int KEY_CTRL_F1 = -94;
-
 // Reads both layers of the example board through the Layers menu.
 const std::vector<int> LOAD = {KEY_F1, KEY_ENTER, KEY_ENTER, KEY_DOWN, -15, 'T', KEY_ENTER,
                                KEY_F1, 'D',       KEY_ENTER, KEY_ENTER, KEY_UP};

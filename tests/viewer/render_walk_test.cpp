@@ -14,6 +14,7 @@
 #include "platform/video.h"
 #include "tests/viewer/shape_distance.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "ui/key_codes.h"
 #include "viewer/draw_settings.h"
 #include "viewer/render_layers.h"
 
@@ -198,8 +199,6 @@ TEST_F(Walk, ArcLabelsSitHalfwayAlongTheArc) {
   std::vector<uint8_t> expected(video_page().pixels, video_page().pixels + 640 * 480);
   EXPECT_TRUE(after == expected);
 }
-
-constexpr int KEY_F10 = -68;
 
 TEST_F(Walk, WaitModePausesBetweenLayersButNotAfterTheLast) {
   layer(0, 0, 12);
