@@ -58,8 +58,8 @@ TEST(MotarnexTour, RunsToItsEndHeadlessAndLeavesTheViewerToTheUser) {
 
 // With a display, motarnex shows itself in a window (the tour of `make run`
 // is played there): a script that reads a layer, opens the viewer, leaves
-// it and quits, run under a private X server, ends by itself without a
-// word about running headless.
+// it and quits, played without pauses (S!) under a private X server, ends
+// by itself without a word about running headless.
 TEST(MotarnexWindow, OpensAWindowWhenThereIsADisplay) {
   const bool have_display = !xvfb_start(1280, 1024).empty();
   TARN_NEED_ORACLE(have_display, "an X server (Xvfb could not be started and DISPLAY is not set)");
@@ -82,7 +82,7 @@ TEST(MotarnexWindow, OpensAWindowWhenThereIsADisplay) {
     std::ofstream out(dir.file("QUIT.KEY"), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  const program_run run = run_program(dir.path(), "motarnex", "-BOARD BOARD.GBR /P!QUIT.KEY");
+  const program_run run = run_program(dir.path(), "motarnex", "-BOARD BOARD.GBR /S!QUIT.KEY");
   xvfb_stop();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("headless"), std::string::npos) << run.err;
