@@ -8,6 +8,7 @@
 #include "gfx/world_raster.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -215,6 +216,28 @@ int convex_hull(double* xs, double* ys, int n) {
   return k;
 }
 
+// A hairline whose two end pixels lie in the area at most a step apart, the
+// traces of a board seen whole: its path is those two pixels (see
+// raster_line_int), set straight into the ready page without the raster
+// context of a primitive. False, with nothing drawn, for any other line.
+inline bool tiny_hairline(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool mirror) {
+  const int64_t w = raster_width(), h = raster_height();
+  const auto out = [](int64_t v, int64_t n) {
+    return static_cast<uint64_t>(v) >= static_cast<uint64_t>(n);
+  };
+  const auto apart = [](int64_t a, int64_t b) { return static_cast<uint64_t>(a - b + 1) > 2; };
+  if (out(ax, w) || out(bx, w) || out(ay, h) || out(by, h) || apart(ax, bx) || apart(ay, by))
+    return false;
+  uint8_t* page = gfx_detail::ready_page();
+  if (!page) return false;
+  const int32_t* rows = screen_state.row_offset;
+  const uint8_t value = gfx_detail::foreground_value();
+  page[rows[mirror ? h - 1 - ay : ay] + ax] = value;
+  page[rows[mirror ? h - 1 - by : by] + bx] = value;
+  video_touch();
+  return true;
+}
+
 // Every line but a hairline with both ends in the window. Kept out of
 // world_line so that the hairlines, most lines of a board seen whole, do not
 // pay for the set-up of this one.
@@ -250,8 +273,11 @@ int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, in
                       in(y1, ww.wy_min, span_y) && in(y2, ww.wy_min, span_y);
   if (!inside || w >= ww.point_size)
     return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside, round_ends);
+  const int64_t ax = window_design_x(x1), ay = window_design_y(y1);
+  const int64_t bx = window_design_x(x2), by = window_design_y(y2);
+  if (!world_raster.xor_mode && tiny_hairline(ax, ay, bx, by, ww.y_flipped != 0)) return 1;
   raster_scope scope(ww.y_flipped != 0, world_raster.xor_mode);
-  raster_line_int(window_design_x(x1), window_design_y(y1), window_design_x(x2), window_design_y(y2));
+  raster_line_int(ax, ay, bx, by);
   return 1;
 }
 
