@@ -12,6 +12,7 @@
 #include "gfx/world_raster.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -298,10 +299,11 @@ struct tiny_limits {
   bool aspect = false;
   uint64_t ring_from = 0;  // squared radii from here: outer radius 1 pixel or more
   uint64_t huge_from = 0;  // squared radii from here: inner circle taller than the page
+  bool dot_disc = false;   // the pen disc (pen_disc) is one pixel
 };
 constexpr int TINY_PENS = 4;
 tiny_limits tiny_cache[TINY_PENS];
-int tiny_next = 0;
+int tiny_last = 0;  // the entry found last: arcs come in runs of one pen
 
 // The least squared radius below TINY_SQUARES for which `past` holds
 // (TINY_SQUARES when none does); `past` must hold for all larger ones too.
@@ -319,16 +321,23 @@ uint64_t least_square(F past) {
   return lo;
 }
 
-const tiny_limits* tiny_limits_for(double pen) {
+bool tiny_limits_hold(const tiny_limits& t, double pen) {
   const world_window_record& w = world_window;
-  for (const tiny_limits& t : tiny_cache) {
-    if (t.pen == pen && t.x_scale == w.x_scale && t.y_scale == w.y_scale &&
-        t.display == screen_state.display_type && t.height == raster_height())
-      return &t;
+  return t.pen == pen && t.x_scale == w.x_scale && t.y_scale == w.y_scale &&
+         t.display == screen_state.display_type && t.height == raster_height();
+}
+
+[[gnu::noinline]] const tiny_limits* tiny_limits_found(double pen) {
+  const world_window_record& w = world_window;
+  for (int i = 0; i < TINY_PENS; ++i) {
+    if (tiny_limits_hold(tiny_cache[i], pen)) {
+      tiny_last = i;
+      return &tiny_cache[i];
+    }
   }
   if (!(w.x_scale > 0.0 && w.x_scale < INF) || !(pen < INF)) return nullptr;
-  tiny_limits& t = tiny_cache[tiny_next];
-  tiny_next = (tiny_next + 1) % TINY_PENS;
+  tiny_last = (tiny_last + 1) % TINY_PENS;
+  tiny_limits& t = tiny_cache[tiny_last];
   t.pen = pen;
   t.x_scale = w.x_scale;
   t.y_scale = w.y_scale;
@@ -344,47 +353,89 @@ const tiny_limits* tiny_limits_for(double pen) {
   t.huge_from = least_square([&](double radius) {
     return radii_of(radius, half, xs, ys, aspect).riy > t.height;
   });
+  const pixel_radii disc = ellipse_radii(half, half);
+  t.dot_disc = disc.rx == 0 && disc.ry == 0;
   return &t;
 }
 
-// The arc drawn when it is one pixel or its ends fall on the same pixel:
-// 1 when it was (or was left out as such an arc draws nothing), 0 when the
-// ordinary drawing must decide.
-int tiny_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
-             int clockwise, int fill, int round_ends) {
+inline const tiny_limits* tiny_limits_for(double pen) {
+  const tiny_limits& t = tiny_cache[tiny_last];
+  return tiny_limits_hold(t, pen) ? &t : tiny_limits_found(pen);
+}
+
+// What a small arc comes to: not small (the ordinary drawing decides),
+// nothing, one pixel (design space), or the pen disc at its start.
+enum tiny_kind { TINY_NO, TINY_NOTHING, TINY_PIXEL, TINY_DISC };
+struct tiny_result {
+  tiny_kind kind;
+  int64_t x, y;
+};
+
+tiny_result tiny_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+                     int32_t width, int clockwise, int round_ends) {
   const world_window_record& w = world_window;
   const double fcx = cx, fcy = cy;
+  const tiny_result no{TINY_NO, 0, 0};
   // A centre in the window: the arc's box meets it whatever the radius.
-  if (!(fcx >= w.dx_min && fcx <= w.dx_max && fcy >= w.dy_min && fcy <= w.dy_max)) return 0;
+  if (!(fcx >= w.dx_min && fcx <= w.dx_max && fcy >= w.dy_min && fcy <= w.dy_max)) return no;
   const auto small = [](int32_t v) { return v > -TINY_COMPONENT && v < TINY_COMPONENT; };
-  if (!(small(sx) && small(sy) && small(ex) && small(ey))) return 0;
-  const tiny_limits* t = tiny_limits_for(std::fabs(static_cast<double>(width)));
-  if (!t) return 0;
+  if (!(small(sx) && small(sy) && small(ex) && small(ey))) return no;
+  const double pen = std::fabs(static_cast<double>(width));
+  const tiny_limits* t = tiny_limits_for(pen);
+  if (!t) return no;
   // The vector the radius is taken from (arc_radius): exact squares.
   const bool from_end = sx != 0 && sy != 0 && (ex == 0 || ey == 0);
   const int64_t rx = from_end ? ex : sx, ry = from_end ? ey : sy;
   const uint64_t squared = static_cast<uint64_t>(rx * rx + ry * ry);
-  if (squared < t->ring_from) {
-    raster_pixel(design_x(fcx), design_y(fcy));
-    return 1;
-  }
-  if (squared >= t->huge_from) return 0;
+  if (squared < t->ring_from) return {TINY_PIXEL, design_x(fcx), design_y(fcy)};
+  if (squared >= t->huge_from) return no;
   double fsx = sx, fsy = sy, fex = ex, fey = ey;
   if (clockwise) {
     std::swap(fsx, fex);
     std::swap(fsy, fey);
   }
   const double xs = w.x_scale, ys = design_y_scale();
-  if (sector_of(fsx, fsy, fex, fey, xs, ys).full) return 0;
+  if (sector_of(fsx, fsy, fex, fey, xs, ys).full) return no;
   const end_pixels ends = end_pixels_of(fsx, fsy, fex, fey, xs, t->aspect ? ys : xs);
-  if (!ends.same || !(arc_same_pixel_rule == ARC_RULE_SHAPEWRIGHT || ends.on_centre)) return 0;
-  if (round_ends) pen_disc(fcx + fsx, fcy + fsy, std::fabs(static_cast<double>(width)) * 0.5, fill);
-  return 1;
+  if (!ends.same || !(arc_same_pixel_rule == ARC_RULE_SHAPEWRIGHT || ends.on_centre)) return no;
+  if (!round_ends) return {TINY_NOTHING, 0, 0};
+  if (!t->dot_disc) return {TINY_DISC, 0, 0};
+  // pen_disc of a disc of one pixel.
+  const double px = fcx + fsx, py = fcy + fsy, half = pen * 0.5;
+  if (px - half > w.dx_max || px + half < w.dx_min || py - half > w.dy_max || py + half < w.dy_min)
+    return {TINY_NOTHING, 0, 0};
+  return {TINY_PIXEL, design_x(px), design_y(py)};
+}
+
+// The pen disc of an arc whose ends fall on the same pixel, at its start.
+void tiny_disc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+               int32_t width, int clockwise, int fill) {
+  const double px = static_cast<double>(cx) + (clockwise ? ex : sx);
+  const double py = static_cast<double>(cy) + (clockwise ? ey : sy);
+  pen_disc(px, py, std::fabs(static_cast<double>(width)) * 0.5, fill);
+}
+
+// One pixel of design space set straight into the ready page (nothing when
+// it lies off the area); false when no page is ready.
+bool page_pixel(int64_t x, int64_t y) {
+  uint8_t* page = gfx_detail::ready_page();
+  if (!page) return false;
+  const int64_t h = raster_height();
+  if (static_cast<uint64_t>(x) >= static_cast<uint64_t>(raster_width()) ||
+      static_cast<uint64_t>(y) >= static_cast<uint64_t>(h))
+    return true;
+  const int64_t row = world_window.y_flipped ? h - 1 - y : y;
+  page[screen_state.row_offset[row] + x] = gfx_detail::foreground_value();
+  video_touch();
+  return true;
 }
 
 int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
              int clockwise, int fill, int round_ends) {
-  if (tiny_arc(cx, cy, sx, sy, ex, ey, width, clockwise, fill, round_ends)) return 1;
+  const tiny_result tiny = tiny_arc(cx, cy, sx, sy, ex, ey, width, clockwise, round_ends);
+  if (tiny.kind == TINY_PIXEL) raster_pixel(tiny.x, tiny.y);
+  if (tiny.kind == TINY_DISC) tiny_disc(cx, cy, sx, sy, ex, ey, width, clockwise, fill);
+  if (tiny.kind != TINY_NO) return 1;
   const world_window_record& w = world_window;
   const double fcx = cx, fcy = cy;
   double fsx = sx, fsy = sy, fex = ex, fey = ey;
@@ -457,6 +508,12 @@ int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t
 
 int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
               int clockwise, int fill, int round_ends) {
+  if (!world_raster.xor_mode) {
+    // A small arc that is one pixel or nothing goes straight into the page.
+    const tiny_result tiny = tiny_arc(cx, cy, sx, sy, ex, ey, width, clockwise, round_ends);
+    if (tiny.kind == TINY_NOTHING) return 1;
+    if (tiny.kind == TINY_PIXEL && page_pixel(tiny.x, tiny.y)) return 1;
+  }
   raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill, round_ends);
 }
