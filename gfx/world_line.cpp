@@ -216,24 +216,33 @@ int convex_hull(double* xs, double* ys, int n) {
   return k;
 }
 
-// A hairline whose two end pixels lie in the area at most a step apart, the
-// traces of a board seen whole: its path is those two pixels (see
-// raster_line_int), set straight into the ready page without the raster
-// context of a primitive. False, with nothing drawn, for any other line.
-inline bool tiny_hairline(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool mirror) {
+// A hairline whose two end pixels lie in the area, most of the traces of a
+// board seen whole: traced as raster_line_int traces it, straight into the
+// ready page without the raster context of a primitive. False, with nothing
+// drawn, for any other line.
+inline bool page_hairline(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool mirror) {
   const int64_t w = raster_width(), h = raster_height();
   const auto out = [](int64_t v, int64_t n) {
     return static_cast<uint64_t>(v) >= static_cast<uint64_t>(n);
   };
-  const auto apart = [](int64_t a, int64_t b) { return static_cast<uint64_t>(a - b + 1) > 2; };
-  if (out(ax, w) || out(bx, w) || out(ay, h) || out(by, h) || apart(ax, bx) || apart(ay, by))
-    return false;
+  if (out(ax, w) || out(bx, w) || out(ay, h) || out(by, h)) return false;
   uint8_t* page = gfx_detail::ready_page();
   if (!page) return false;
   const int32_t* rows = screen_state.row_offset;
   const uint8_t value = gfx_detail::foreground_value();
-  page[rows[mirror ? h - 1 - ay : ay] + ax] = value;
-  page[rows[mirror ? h - 1 - by : by] + bx] = value;
+  const int pa = static_cast<int>(mirror ? h - 1 - ay : ay);
+  const int pb = static_cast<int>(mirror ? h - 1 - by : by);
+  const auto apart = [](int64_t a, int64_t b) { return static_cast<uint64_t>(a - b + 1) > 2; };
+  if (!apart(ax, bx) && !apart(ay, by)) {
+    // Ends at most a step apart: the path is the two ends.
+    page[rows[pa] + ax] = value;
+    page[rows[pb] + bx] = value;
+  } else if (ay == by) {
+    gfx_detail::fill_run(page + rows[pa] + std::min(ax, bx), (ax < bx ? bx - ax : ax - bx) + 1, value);
+  } else {
+    gfx_detail::trace_inside<gfx_detail::LINE_SET>(page, static_cast<int>(ax), pa, static_cast<int>(bx),
+                                                   pb, value);
+  }
   video_touch();
   return true;
 }
@@ -275,7 +284,7 @@ int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, in
     return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside, round_ends);
   const int64_t ax = window_design_x(x1), ay = window_design_y(y1);
   const int64_t bx = window_design_x(x2), by = window_design_y(y2);
-  if (!world_raster.xor_mode && tiny_hairline(ax, ay, bx, by, ww.y_flipped != 0)) return 1;
+  if (!world_raster.xor_mode && page_hairline(ax, ay, bx, by, ww.y_flipped != 0)) return 1;
   raster_scope scope(ww.y_flipped != 0, world_raster.xor_mode);
   raster_line_int(ax, ay, bx, by);
   return 1;
