@@ -12,6 +12,7 @@
 #include "gfx/world_raster.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -225,40 +226,237 @@ bool huge_arc_visible(double cx, double cy, double r, double width, double sx, d
          crosses(bottom - cy, false, bottom) || crosses(top - cy, false, top);
 }
 
+// The pixel radii of the ring of centre-line radius `radius` and pen
+// half-width `half` (world units), the outer and inner circles truncated.
+struct ring_radii {
+  int64_t rox, roy, rix, riy;
+};
+ring_radii radii_of(double radius, double half, double xs, double ys, bool aspect) {
+  const double outer = radius + half;
+  const double inner = std::max(0.0, radius - half);
+  ring_radii r;
+  r.rox = raster_floor(outer * xs);
+  r.roy = aspect ? raster_floor(outer * ys) : r.rox;
+  r.rix = raster_floor(inner * xs);
+  r.riy = aspect ? raster_floor(inner * ys) : r.rix;
+  return r;
+}
+
+// The radius of an arc: exact from a vector on an axis, else the length of
+// the start vector.
+double arc_radius(double fsx, double fsy, double fex, double fey) {
+  if (fsx == 0.0) return std::fabs(fsy);
+  if (fsy == 0.0) return std::fabs(fsx);
+  if (fex == 0.0) return std::fabs(fey);
+  if (fey == 0.0) return std::fabs(fex);
+  return std::sqrt(fsx * fsx + fsy * fsy);
+}
+
+// The sector of the counter-clockwise sweep from (sx, sy) to (ex, ey) in
+// design space.
+sector sector_of(double fsx, double fsy, double fex, double fey, double xs, double ys) {
+  sector s;
+  s.sx = fsx * xs;
+  s.sy = fsy * ys;
+  s.ex = fex * xs;
+  s.ey = fey * ys;
+  const double cross = s.sx * s.ey - s.sy * s.ex;
+  const double dot = s.sx * s.ex + s.sy * s.ey;
+  // Ends in the same direction (identical vectors included) meet on the
+  // circle: the full ring.
+  s.full = cross == 0.0 && dot >= 0.0;
+  s.narrow = cross > 0.0 || (cross == 0.0 && dot < 0.0);
+  return s;
+}
+
+// Whether the two ends of a sweep that is not a full circle convert to the
+// same pixel offsets from the centre, and whether that offset is zero.
+struct end_pixels {
+  bool same;
+  bool on_centre;
+};
+end_pixels end_pixels_of(double fsx, double fsy, double fex, double fey, double xs, double vs) {
+  const int64_t psx = raster_floor(std::trunc(fsx * xs)), psy = raster_floor(std::trunc(fsy * vs));
+  const int64_t pex = raster_floor(std::trunc(fex * xs)), pey = raster_floor(std::trunc(fey * vs));
+  return {psx == pex && psy == pey, psx == 0 && psy == 0};
+}
+
+// Small arcs, most of the arcs of a board seen whole, are one pixel or a
+// pen disc at one end. Which of the two an arc is, and whether its inner
+// circle is taller than the page, depends on its radius only through the
+// truncated pixel radii, which grow with the radius; so for one pen and one
+// window they are decided by comparing the squared radius, an exact integer
+// for vectors of up to 2^26 units, with two limits found once. The arc is
+// then drawn without a square root.
+constexpr int64_t TINY_COMPONENT = int64_t{1} << 26;
+constexpr uint64_t TINY_SQUARES = uint64_t{1} << 53;  // two squares below 2^52 each
+
+struct tiny_limits {
+  double pen = -1.0;  // the key: the pen and the window they were found for
+  double x_scale = 0.0, y_scale = 0.0;
+  int display = -1;
+  int64_t height = -1;
+  bool aspect = false;
+  uint64_t ring_from = 0;  // squared radii from here: outer radius 1 pixel or more
+  uint64_t huge_from = 0;  // squared radii from here: inner circle taller than the page
+  bool dot_disc = false;   // the pen disc (pen_disc) is one pixel
+};
+constexpr int TINY_PENS = 4;
+tiny_limits tiny_cache[TINY_PENS];
+int tiny_last = 0;  // the entry found last: arcs come in runs of one pen
+
+// The least squared radius below TINY_SQUARES for which `past` holds
+// (TINY_SQUARES when none does); `past` must hold for all larger ones too.
+template <typename F>
+uint64_t least_square(F past) {
+  uint64_t lo = 0, hi = TINY_SQUARES;
+  while (lo < hi) {
+    const uint64_t mid = lo + (hi - lo) / 2;
+    if (past(std::sqrt(static_cast<double>(mid)))) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+bool tiny_limits_hold(const tiny_limits& t, double pen) {
+  const world_window_record& w = world_window;
+  return t.pen == pen && t.x_scale == w.x_scale && t.y_scale == w.y_scale &&
+         t.display == screen_state.display_type && t.height == raster_height();
+}
+
+[[gnu::noinline]] const tiny_limits* tiny_limits_found(double pen) {
+  const world_window_record& w = world_window;
+  for (int i = 0; i < TINY_PENS; ++i) {
+    if (tiny_limits_hold(tiny_cache[i], pen)) {
+      tiny_last = i;
+      return &tiny_cache[i];
+    }
+  }
+  if (!(w.x_scale > 0.0 && w.x_scale < INF) || !(pen < INF)) return nullptr;
+  tiny_last = (tiny_last + 1) % TINY_PENS;
+  tiny_limits& t = tiny_cache[tiny_last];
+  t.pen = pen;
+  t.x_scale = w.x_scale;
+  t.y_scale = w.y_scale;
+  t.display = screen_state.display_type;
+  t.height = raster_height();
+  t.aspect = vertical_scale_differs();
+  const double half = pen * 0.5, xs = w.x_scale, ys = design_y_scale();
+  const bool aspect = t.aspect;
+  t.ring_from = least_square([&](double radius) {
+    const ring_radii r = radii_of(radius, half, xs, ys, aspect);
+    return r.rox != 0 && r.roy != 0;
+  });
+  t.huge_from = least_square([&](double radius) {
+    return radii_of(radius, half, xs, ys, aspect).riy > t.height;
+  });
+  const pixel_radii disc = ellipse_radii(half, half);
+  t.dot_disc = disc.rx == 0 && disc.ry == 0;
+  return &t;
+}
+
+inline const tiny_limits* tiny_limits_for(double pen) {
+  const tiny_limits& t = tiny_cache[tiny_last];
+  return tiny_limits_hold(t, pen) ? &t : tiny_limits_found(pen);
+}
+
+// What a small arc comes to: not small (the ordinary drawing decides),
+// nothing, one pixel (design space), or the pen disc at its start.
+enum tiny_kind { TINY_NO, TINY_NOTHING, TINY_PIXEL, TINY_DISC };
+struct tiny_result {
+  tiny_kind kind;
+  int64_t x, y;
+};
+
+tiny_result tiny_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+                     int32_t width, int clockwise, int round_ends) {
+  const world_window_record& w = world_window;
+  const double fcx = cx, fcy = cy;
+  const tiny_result no{TINY_NO, 0, 0};
+  // A centre in the window: the arc's box meets it whatever the radius.
+  if (!(fcx >= w.dx_min && fcx <= w.dx_max && fcy >= w.dy_min && fcy <= w.dy_max)) return no;
+  const auto small = [](int32_t v) { return v > -TINY_COMPONENT && v < TINY_COMPONENT; };
+  if (!(small(sx) && small(sy) && small(ex) && small(ey))) return no;
+  const double pen = std::fabs(static_cast<double>(width));
+  const tiny_limits* t = tiny_limits_for(pen);
+  if (!t) return no;
+  // The vector the radius is taken from (arc_radius): exact squares.
+  const bool from_end = sx != 0 && sy != 0 && (ex == 0 || ey == 0);
+  const int64_t rx = from_end ? ex : sx, ry = from_end ? ey : sy;
+  const uint64_t squared = static_cast<uint64_t>(rx * rx + ry * ry);
+  if (squared < t->ring_from) return {TINY_PIXEL, design_x(fcx), design_y(fcy)};
+  if (squared >= t->huge_from) return no;
+  double fsx = sx, fsy = sy, fex = ex, fey = ey;
+  if (clockwise) {
+    std::swap(fsx, fex);
+    std::swap(fsy, fey);
+  }
+  const double xs = w.x_scale, ys = design_y_scale();
+  if (sector_of(fsx, fsy, fex, fey, xs, ys).full) return no;
+  const end_pixels ends = end_pixels_of(fsx, fsy, fex, fey, xs, t->aspect ? ys : xs);
+  if (!ends.same || !(arc_same_pixel_rule == ARC_RULE_SHAPEWRIGHT || ends.on_centre)) return no;
+  if (!round_ends) return {TINY_NOTHING, 0, 0};
+  if (!t->dot_disc) return {TINY_DISC, 0, 0};
+  // pen_disc of a disc of one pixel.
+  const double px = fcx + fsx, py = fcy + fsy, half = pen * 0.5;
+  if (px - half > w.dx_max || px + half < w.dx_min || py - half > w.dy_max || py + half < w.dy_min)
+    return {TINY_NOTHING, 0, 0};
+  return {TINY_PIXEL, design_x(px), design_y(py)};
+}
+
+// The pen disc of an arc whose ends fall on the same pixel, at its start.
+void tiny_disc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
+               int32_t width, int clockwise, int fill) {
+  const double px = static_cast<double>(cx) + (clockwise ? ex : sx);
+  const double py = static_cast<double>(cy) + (clockwise ? ey : sy);
+  pen_disc(px, py, std::fabs(static_cast<double>(width)) * 0.5, fill);
+}
+
+// One pixel of design space set straight into the ready page (nothing when
+// it lies off the area); false when no page is ready.
+bool page_pixel(int64_t x, int64_t y) {
+  uint8_t* page = gfx_detail::ready_page();
+  if (!page) return false;
+  const int64_t h = raster_height();
+  if (static_cast<uint64_t>(x) >= static_cast<uint64_t>(raster_width()) ||
+      static_cast<uint64_t>(y) >= static_cast<uint64_t>(h))
+    return true;
+  const int64_t row = world_window.y_flipped ? h - 1 - y : y;
+  page[screen_state.row_offset[row] + x] = gfx_detail::foreground_value();
+  video_touch();
+  return true;
+}
+
 int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
              int clockwise, int fill, int round_ends) {
+  const tiny_result tiny = tiny_arc(cx, cy, sx, sy, ex, ey, width, clockwise, round_ends);
+  if (tiny.kind == TINY_PIXEL) raster_pixel(tiny.x, tiny.y);
+  if (tiny.kind == TINY_DISC) tiny_disc(cx, cy, sx, sy, ex, ey, width, clockwise, fill);
+  if (tiny.kind != TINY_NO) return 1;
   const world_window_record& w = world_window;
   const double fcx = cx, fcy = cy;
   double fsx = sx, fsy = sy, fex = ex, fey = ey;
-  double radius;
-  if (sx == 0) {
-    radius = std::fabs(fsy);
-  } else if (sy == 0) {
-    radius = std::fabs(fsx);
-  } else if (ex == 0) {
-    radius = std::fabs(fey);
-  } else if (ey == 0) {
-    radius = std::fabs(fex);
-  } else {
-    radius = std::sqrt(fsx * fsx + fsy * fsy);
-  }
+  const double radius = arc_radius(fsx, fsy, fex, fey);
   const double pen = std::fabs(static_cast<double>(width));
   const double half = pen * 0.5;
   const double outer = radius + half;
-  const double inner = std::max(0.0, radius - half);
   if (fcx - outer > w.dx_max || fcx + outer < w.dx_min || fcy - outer > w.dy_max ||
       fcy + outer < w.dy_min)
     return 0;
 
   const double ys = design_y_scale();
   const bool aspect = vertical_scale_differs();
+  const ring_radii radii = radii_of(radius, half, w.x_scale, ys, aspect);
   ring r;
   r.cx = design_x(fcx);
   r.cy = design_y(fcy);
-  r.rox = raster_floor(outer * w.x_scale);
-  r.roy = aspect ? raster_floor(outer * ys) : r.rox;
-  r.rix = raster_floor(inner * w.x_scale);
-  r.riy = aspect ? raster_floor(inner * ys) : r.rix;
+  r.rox = radii.rox;
+  r.roy = radii.roy;
+  r.rix = radii.rix;
+  r.riy = radii.riy;
   if (r.rox == 0 || r.roy == 0) {
     raster_pixel(r.cx, r.cy);
     return 1;
@@ -272,24 +470,11 @@ int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t
     std::swap(fsx, fex);
     std::swap(fsy, fey);
   }
-  sector s;
-  s.sx = fsx * w.x_scale;
-  s.sy = fsy * ys;
-  s.ex = fex * w.x_scale;
-  s.ey = fey * ys;
-  double cross = s.sx * s.ey - s.sy * s.ex;
-  double dot = s.sx * s.ex + s.sy * s.ey;
-  // Ends in the same direction (identical vectors included) meet on the
-  // circle: the full ring.
-  s.full = cross == 0.0 && dot >= 0.0;
-  s.narrow = cross > 0.0 || (cross == 0.0 && dot < 0.0);
+  sector s = sector_of(fsx, fsy, fex, fey, w.x_scale, ys);
   if (!s.full) {
-    const double vs = aspect ? ys : w.x_scale;
-    int64_t psx = raster_floor(std::trunc(fsx * w.x_scale)), psy = raster_floor(std::trunc(fsy * vs));
-    int64_t pex = raster_floor(std::trunc(fex * w.x_scale)), pey = raster_floor(std::trunc(fey * vs));
-    if (psx == pex && psy == pey) {
-      bool on_centre = psx == 0 && psy == 0;
-      if (arc_same_pixel_rule == ARC_RULE_SHAPEWRIGHT || on_centre) {
+    const end_pixels ends = end_pixels_of(fsx, fsy, fex, fey, w.x_scale, aspect ? ys : w.x_scale);
+    if (ends.same) {
+      if (arc_same_pixel_rule == ARC_RULE_SHAPEWRIGHT || ends.on_centre) {
         if (round_ends) pen_disc(fcx + fsx, fcy + fsy, half, fill);
         return 1;
       }
@@ -323,6 +508,12 @@ int arc_body(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t
 
 int world_arc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t width,
               int clockwise, int fill, int round_ends) {
+  if (!world_raster.xor_mode) {
+    // A small arc that is one pixel or nothing goes straight into the page.
+    const tiny_result tiny = tiny_arc(cx, cy, sx, sy, ex, ey, width, clockwise, round_ends);
+    if (tiny.kind == TINY_NOTHING) return 1;
+    if (tiny.kind == TINY_PIXEL && page_pixel(tiny.x, tiny.y)) return 1;
+  }
   raster_scope scope(world_window.y_flipped != 0, world_raster.xor_mode);
   return arc_body(cx, cy, sx, sy, ex, ey, width, clockwise, fill, round_ends);
 }

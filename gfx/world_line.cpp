@@ -8,6 +8,7 @@
 #include "gfx/world_raster.h"
 #include "gfx/world_shapes.h"
 #include "gfx/world_window.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -215,6 +216,37 @@ int convex_hull(double* xs, double* ys, int n) {
   return k;
 }
 
+// A hairline whose two end pixels lie in the area, most of the traces of a
+// board seen whole: traced as raster_line_int traces it, straight into the
+// ready page without the raster context of a primitive. False, with nothing
+// drawn, for any other line.
+inline bool page_hairline(int64_t ax, int64_t ay, int64_t bx, int64_t by, bool mirror) {
+  const int64_t w = raster_width(), h = raster_height();
+  const auto out = [](int64_t v, int64_t n) {
+    return static_cast<uint64_t>(v) >= static_cast<uint64_t>(n);
+  };
+  if (out(ax, w) || out(bx, w) || out(ay, h) || out(by, h)) return false;
+  uint8_t* page = gfx_detail::ready_page();
+  if (!page) return false;
+  const int32_t* rows = screen_state.row_offset;
+  const uint8_t value = gfx_detail::foreground_value();
+  const int pa = static_cast<int>(mirror ? h - 1 - ay : ay);
+  const int pb = static_cast<int>(mirror ? h - 1 - by : by);
+  const auto apart = [](int64_t a, int64_t b) { return static_cast<uint64_t>(a - b + 1) > 2; };
+  if (!apart(ax, bx) && !apart(ay, by)) {
+    // Ends at most a step apart: the path is the two ends.
+    page[rows[pa] + ax] = value;
+    page[rows[pb] + bx] = value;
+  } else if (ay == by) {
+    gfx_detail::fill_run(page + rows[pa] + std::min(ax, bx), (ax < bx ? bx - ax : ax - bx) + 1, value);
+  } else {
+    gfx_detail::trace_inside<gfx_detail::LINE_SET>(page, static_cast<int>(ax), pa, static_cast<int>(bx),
+                                                   pb, value);
+  }
+  video_touch();
+  return true;
+}
+
 // Every line but a hairline with both ends in the window. Kept out of
 // world_line so that the hairlines, most lines of a board seen whole, do not
 // pay for the set-up of this one.
@@ -250,8 +282,11 @@ int world_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, in
                       in(y1, ww.wy_min, span_y) && in(y2, ww.wy_min, span_y);
   if (!inside || w >= ww.point_size)
     return clipped_or_thick_line(x1, y1, x2, y2, w, fill, inside, round_ends);
+  const int64_t ax = window_design_x(x1), ay = window_design_y(y1);
+  const int64_t bx = window_design_x(x2), by = window_design_y(y2);
+  if (!world_raster.xor_mode && page_hairline(ax, ay, bx, by, ww.y_flipped != 0)) return 1;
   raster_scope scope(ww.y_flipped != 0, world_raster.xor_mode);
-  raster_line_int(window_design_x(x1), window_design_y(y1), window_design_x(x2), window_design_y(y2));
+  raster_line_int(ax, ay, bx, by);
   return 1;
 }
 

@@ -84,17 +84,11 @@ int label_at(int64_t x, int64_t y, int position, int flags) {
 
 }  // namespace
 
-int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
-  render_context_record& rc = render_context;
-  const int flags = trace[REC_FLAGS];
-  if (flags & (REC_DELETED | REC_SUPPRESSED)) return 0;
-  if (is_arc_second_half(trace)) return 0;
-  // While the position repeats, its entry was found visible and its sizes
-  // are in the cache: nothing to look up.
-  const int position = trace[REC_APERTURE];
-  if ((position != rc.last_trace_position || rc.sizes_stale) && !trace_position_changed(position))
-    return 0;
+namespace {
 
+// A trace whose aperture's sizes are in the cache.
+inline int draw_sized_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
+  const render_context_record& rc = render_context;
   if (is_arc_first_half(trace)) return draw_arc_records(trace, offset_x, offset_y);
 
   const int32_t x1 = offset_clamped(get_i32(trace + REC_X1), offset_x);
@@ -103,8 +97,30 @@ int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
   const int32_t y2 = offset_clamped(get_i32(trace + REC_Y2), offset_y);
   const bool ball_stick = draw_settings.draw_style == STYLE_BALL_STICK;
 
-  if (render_context.labels) return segment_label(x1, y1, x2, y2, position, flags);
+  if (rc.labels) return segment_label(x1, y1, x2, y2, trace[REC_APERTURE], trace[REC_FLAGS]);
   if (rc.trace_rect && !ball_stick)
     return world_rect_stroke(x1, y1, x2, y2, rc.trace_half_x, rc.trace_half_y, redraw_state.filled);
   return draw_stroke(x1, y1, x2, y2, ball_stick ? 0 : rc.trace_width, redraw_state.filled);
+}
+
+// A trace on another aperture position than the last: its sizes first. Out
+// of draw_trace so that the records of a run on one position, nearly all of
+// them, go through it with nothing to keep across a call.
+[[gnu::noinline]] int draw_trace_on_new_position(const uint8_t* trace, int32_t offset_x,
+                                                 int32_t offset_y) {
+  if (!trace_position_changed(trace[REC_APERTURE])) return 0;
+  return draw_sized_trace(trace, offset_x, offset_y);
+}
+
+}  // namespace
+
+int draw_trace(const uint8_t* trace, int32_t offset_x, int32_t offset_y) {
+  const render_context_record& rc = render_context;
+  if (trace[REC_FLAGS] & (REC_DELETED | REC_SUPPRESSED)) return 0;
+  if (is_arc_second_half(trace)) return 0;
+  // While the position repeats, its entry was found visible and its sizes
+  // are in the cache: nothing to look up.
+  if (trace[REC_APERTURE] != rc.last_trace_position || rc.sizes_stale)
+    return draw_trace_on_new_position(trace, offset_x, offset_y);
+  return draw_sized_trace(trace, offset_x, offset_y);
 }
