@@ -88,12 +88,14 @@ void board_ready() {
 }
 
 // What the key reader is handed while the benchmark runs: each time the
-// loop waits, the next keys of the cycle, or the leave key once the
-// benchmark has had enough.
+// loop waits, the next key of the cycle (one at a time, as a user types
+// them, so that keys the viewer pushes itself come first), or the leave
+// key once the benchmark has had enough.
 struct loop_driver {
   benchmark::State* state = nullptr;
   std::vector<std::vector<int>> cycle;
-  size_t next = 0;
+  size_t next = 0;  // the step of the cycle
+  size_t key = 0;   // the key of that step
   bool leaving = false;
 };
 loop_driver driver;
@@ -101,13 +103,17 @@ loop_driver driver;
 int hand_keys() {
   loop_driver& d = driver;
   if (d.leaving) return 0;  // the viewer has left: nothing more to give
-  if (!d.state->KeepRunning()) {
+  if (d.key == 0 && !d.state->KeepRunning()) {
     d.leaving = true;
     key_push(KEY_VIEWER_LEAVE);
     return 1;
   }
-  for (int k : d.cycle[d.next]) key_push(k);
-  d.next = (d.next + 1) % d.cycle.size();
+  const std::vector<int>& step = d.cycle[d.next];
+  key_push(step[d.key]);
+  if (++d.key == step.size()) {
+    d.key = 0;
+    d.next = (d.next + 1) % d.cycle.size();
+  }
   return 1;
 }
 
