@@ -42,7 +42,6 @@
 #include "ui/screen_text.h"
 #include "ui/windows.h"
 #include "viewer/aperture_listing.h"
-#include "viewer/command_settings.h"
 #include "viewer/viewer_state.h"
 
 const char* const PRODUCT_NAME = "MO-TARNEX";
@@ -120,7 +119,6 @@ int current_layer() {
 // the listing the viewer's F10 shows (here without the viewer's panel).
 void list_set_command() {
   const int layer = current_layer();
-  command_settings.panel_redraw = nullptr;
   if (list_aperture_set(layer_table[layer].aperture_set) == 1) layer_list_draw_at(layer);
 }
 

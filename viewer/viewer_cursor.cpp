@@ -147,17 +147,27 @@ void window_toggle() {
 
 void window_marking_restore() { edit_state.marking_state = marking_before_drag; }
 
-void pan_start() {
+namespace {
+
+// A pan or shift starts at the cursor: its rubber-band line is drawn from
+// there while the drag lasts, and the help line says which.
+void drag_line_start() {
   view_state_record& v = view_state;
-  view_cursor_overlays_hide();
-  edit_state.drag_mode = DRAG_PAN;
-  edit_state.drag_start_x = v.cursor_x;
-  edit_state.drag_start_y = v.cursor_y;
   v.pan_mode = 1;
   v.pan_x = v.cursor_x;
   v.pan_y = v.cursor_y;
   viewer_screen.cursor_moved = 1;
   viewer_screen.status_changed = 1;
+}
+
+}  // namespace
+
+void pan_start() {
+  view_cursor_overlays_hide();
+  edit_state.drag_mode = DRAG_PAN;
+  edit_state.drag_start_x = view_state.cursor_x;
+  edit_state.drag_start_y = view_state.cursor_y;
+  drag_line_start();
 }
 
 int pan_end() {
@@ -170,8 +180,8 @@ int pan_end() {
   viewer_screen.status_changed = 1;
   const int64_t dx = int64_t{s.drag_start_x} - v.cursor_x;
   const int64_t dy = int64_t{s.drag_start_y} - v.cursor_y;
-  v.view_cx = static_cast<int32_t>(std::clamp<int64_t>(v.view_cx + dx, INT32_MIN, INT32_MAX));
-  v.view_cy = static_cast<int32_t>(std::clamp<int64_t>(v.view_cy + dy, INT32_MIN, INT32_MAX));
+  v.view_cx = clamp_to_world(v.view_cx + dx);
+  v.view_cy = clamp_to_world(v.view_cy + dy);
   v.cursor_x = s.drag_start_x;
   v.cursor_y = s.drag_start_y;
   viewer_view_apply();
@@ -179,14 +189,9 @@ int pan_end() {
 }
 
 void shift_start() {
-  view_state_record& v = view_state;
   view_cursor_overlays_hide();
-  shift_drag_start(v.cursor_x, v.cursor_y);
-  v.pan_mode = 1;
-  v.pan_x = v.cursor_x;
-  v.pan_y = v.cursor_y;
-  viewer_screen.cursor_moved = 1;
-  viewer_screen.status_changed = 1;
+  shift_drag_start(view_state.cursor_x, view_state.cursor_y);
+  drag_line_start();
 }
 
 int shift_end() {
@@ -206,9 +211,7 @@ void shift_follow(int32_t old_x, int32_t old_y) {
   if (!marked_window_shown()) return;
   const int64_t dx = int64_t{view_state.cursor_x} - old_x;
   const int64_t dy = int64_t{view_state.cursor_y} - old_y;
-  auto moved = [](int32_t c, int64_t d) {
-    return static_cast<int32_t>(std::clamp<int64_t>(c + d, INT32_MIN, INT32_MAX));
-  };
+  auto moved = [](int32_t c, int64_t d) { return clamp_to_world(c + d); };
   viewer_marked_hide();
   s.marked_window = {moved(s.marked_window.x1, dx), moved(s.marked_window.y1, dy), moved(s.marked_window.x2, dx),
                      moved(s.marked_window.y2, dy)};

@@ -37,7 +37,7 @@ int16_t length_param(int units) {
   return static_cast<int16_t>(units * 100 + INTEGER_DIGITS * 10 + unit_of(units).decimals);
 }
 
-int32_t held(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t held(int64_t v) { return clamp_to_world(v); }
 
 int coordinate_check(void* value, int unit) { return coordinate_field_check(static_cast<double*>(value), unit); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/messages.h"
+#include "core/round.h"
 #include "gfx/graphics_device.h"
 #include "gfx/view_navigation.h"
 #include "gfx/world_shapes.h"
@@ -137,7 +138,7 @@ void cursor_to_grid() {
     int64_t s = snap_to_grid(value, index, 1, g);
     if (s < lo) s += g.snap_grid;
     if (s > hi) s -= g.snap_grid;
-    return static_cast<int32_t>(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+    return clamp_to_world(s);
   };
   const int32_t x = axis(c.cursor_x, 0, w.wx_min, w.wx_max);
   const int32_t y = axis(c.cursor_y, 1, w.wy_min, w.wy_max);

@@ -72,6 +72,7 @@ int run_screen_command(const command_row& row) {
   command_settings_update();
   viewer_ready_hide();
   const int r = row.run();
+  command_settings.panel_redraw = nullptr;  // the panel is the viewer's only while it runs a command
   viewer_ready_show();
   viewer_screen.status_changed = 1;
   return r;

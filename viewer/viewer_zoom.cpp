@@ -89,8 +89,8 @@ void take_view(int64_t cx, int64_t cy, int32_t scale) {
     viewer_overlays_hide();
   }
   ++z.depth;
-  view_state.view_cx = static_cast<int32_t>(std::clamp<int64_t>(cx, INT32_MIN, INT32_MAX));
-  view_state.view_cy = static_cast<int32_t>(std::clamp<int64_t>(cy, INT32_MIN, INT32_MAX));
+  view_state.view_cx = clamp_to_world(cx);
+  view_state.view_cy = clamp_to_world(cy);
   view_state.view_scale = scale;
   viewer_view_apply();
 }
